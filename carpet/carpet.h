@@ -1,0 +1,110 @@
+#pragma once
+// The carpet generator: Form1's handlers, the image cycle, the parameters,
+// palettes, cell formulas and sweeps, all working on one CarpetState. It talks
+// to the platform only through carpet::Window and a random source, so the same
+// engine runs in the window, in weaver-render and under the scripted test host.
+
+#include <optional>
+#include <string>
+
+#include "carpet/state.h"
+#include "carpet/window.h"
+#include "host/random.h"
+
+namespace carpet {
+
+// Parameters that a tool or a test fixes after every roll of Parms. Values are
+// stored with the precision the state gives them.
+struct FixedParameters {
+    std::optional<double> Family, FormulaRoll, RhoRoll, ModulRoll, NCol, Fa, Fb, Angle, RingStep,
+        FlipX, Mirror, SweepRoll, ImageKind, SweepStep;
+};
+
+struct Options {
+    FixedParameters fixed;
+    int forcedSweep = 0;      // 1..9 runs tkN whatever SweepRoll says; 0 = by SweepRoll
+    int forcedDirection = 0;  // +1 outward (forward), -1 inward, 0 = as drawn
+    int attemptLimit = 0;     // > 0: a cycle gives up after this many attempts
+};
+
+class Carpet {
+public:
+    Carpet(Window& window, host::RandomSource& random);
+
+    CarpetState& State() noexcept { return s_; }
+    const CarpetState& State() const noexcept { return s_; }
+    Options& Opts() noexcept { return options_; }
+    // True when the last cycle gave up because no attempt passed the repeat test
+    // within Options::attemptLimit.
+    bool GaveUp() const noexcept { return gaveUp_; }
+
+    static const std::string& InfoText();
+
+    // Form1's handlers.
+    void Form_Load();
+    void Form_Resize();
+    void Form_MouseDown(int button);
+    void Form_Unload();
+    void Timer1_Timer();
+
+    // The image cycle.
+    void Cyclus();
+    // One pattern or blank attempt: new grid, Parms, palette, every cell.
+    void Attempt();
+    // Runs the sweep chosen by SweepRoll Mod 8 (or Options::forcedSweep).
+    void RunSweep();
+
+    // Parameters and palettes.
+    void Parms();
+    void ApplyFixedParameters();
+    void Palet();
+    void Palet0();
+
+    // Cell computation.
+    void Modul();
+    void Kleur();
+
+    // Sweeps.
+    void tk1();
+    void tk2();
+    void tk3();
+    void tk4();
+    void tk5();
+    void tk6();
+    void tk7();
+    void tk8();
+    void tk9();
+
+private:
+    // Families of Kleur: each computes its working values, calls Modul and
+    // stores the formula's value; a failure sets f and stops before any
+    // further store.
+    void KleurDirect(host::Fault& f);
+    void KleurRadial(host::Fault& f);
+    void KleurPolar(host::Fault& f);
+    void KleurDistance(host::Fault& f);
+
+    // The error handler that Modul, Kleur and tk1 to tk6 share.
+    void OnFailure();
+
+    // Shared sweep helpers: the colour of a cell and the four-fold plot.
+    host::Colour CellColour(double u, double v, host::Fault& f) const noexcept;
+    // Pump point: presents, runs events; true when the sweep must stop.
+    bool PumpPoint();
+    // The direction of tk7, tk8 and tk9: forward (outward) when true.
+    bool DrawDirection();
+
+    Window& window_;
+    host::RandomSource& random_;
+    CarpetState s_;
+    Options options_;
+    bool gaveUp_ = false;
+};
+
+inline host::Colour Carpet::CellColour(double u, double v, host::Fault& f) const noexcept {
+    const std::int16_t cell = s_.grid.Read(u, v, f);
+    const double k = host::Mod(cell, s_.NCol, f);
+    return s_.Pal[static_cast<std::size_t>(k < 0 ? -k : k) & 15u];
+}
+
+}  // namespace carpet

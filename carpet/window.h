@@ -1,0 +1,33 @@
+#pragma once
+// The carpet window as the engine sees it: Form1 with its text box and timer.
+
+#include <string>
+
+#include "host/host.h"
+
+namespace carpet {
+
+class Window : public host::Host {
+public:
+    virtual host::WindowState State() const = 0;
+    // Client area in pixels (one unit is one device pixel).
+    virtual int ClientWidth() const = 0;
+    virtual int ClientHeight() const = 0;
+    // Outer size in twips. Setting it raises Form_Resize again where the
+    // platform does so at once; elsewhere a minimum-size hint keeps the window
+    // from staying smaller.
+    virtual int OuterWidthTwips() const = 0;
+    virtual int OuterHeightTwips() const = 0;
+    virtual void SetOuterWidthTwips(int twips) = 0;
+    virtual void SetOuterHeightTwips(int twips) = 0;
+
+    // Text1.
+    virtual bool TextVisible() const = 0;
+    virtual void SetTextVisible(bool visible) = 0;
+    virtual void SetText(const std::string& text) = 0;
+    virtual void SetTextSize(int widthPixels, int heightPixels) = 0;
+
+    virtual host::Timer& Timer1() = 0;
+};
+
+}  // namespace carpet

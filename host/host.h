@@ -1,0 +1,41 @@
+#pragma once
+// What an engine needs of the platform besides the raster: a pump that lets
+// pending events run, a beep, the end of the program, timers and window states.
+// The Qt adapter and the scripted test host both implement it.
+
+#include "host/raster.h"
+
+namespace host {
+
+// Thrown out of PumpEvents (or EndProgram) when the program has been ended, so
+// that no code of the interrupted loop runs; caught where the loop was entered.
+struct ProgramEnded {};
+
+enum class WindowState { Normal, Minimized, Maximized };
+
+// Twips per pixel at the usual density (96 dots per inch).
+constexpr int kTwipsPerPixel = 15;
+
+class Timer {
+public:
+    virtual ~Timer() = default;
+    virtual void SetEnabled(bool enabled) = 0;
+    virtual bool Enabled() const = 0;
+    virtual void SetInterval(int ms) = 0;
+    virtual int Interval() const = 0;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+    virtual Raster& Surface() = 0;
+    // Presents what was painted since the last pump, then runs every pending
+    // event; their handlers run inside this call. Throws ProgramEnded when one
+    // of them ended the program.
+    virtual void PumpEvents() = 0;
+    virtual void Beep() = 0;
+    // Ends the program at once: never returns into the caller's loop.
+    virtual void EndProgram() = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,138 @@
+#pragma once
+// The arithmetic rules every formula of both programs relies on. A different
+// rounding or a missed failure changes pixels, so no formula rounds, range-checks
+// or takes a remainder on its own: it calls these.
+//
+// Failures are a status, not an exception: each checked operation takes a Fault
+// that it sets on the first failure (later failures keep the first cause) and
+// returns a harmless value, so a formula can run to its end and the caller tests
+// the status once before it stores anything.
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace host {
+
+enum class Fault : std::uint8_t {
+    None = 0,
+    Overflow,        // out of a range, or a real result beyond the double range
+    DivisionByZero,  // a divisor of 0 (0/0 counts as Overflow)
+    InvalidCall,     // square root of a negative, logarithm of a non-positive, bad power
+    Subscript,       // an array index outside the array's bounds
+};
+
+inline void Fail(Fault& f, Fault why) noexcept {
+    if (f == Fault::None) f = why;
+}
+
+// Round half to even under the default rounding mode (std::round would round
+// half away from zero, which is wrong here).
+inline double RoundHalfEven(double x) noexcept { return std::nearbyint(x); }
+
+// Int(x): the largest whole number not above x, as a real.
+inline double Int(double x) noexcept { return std::floor(x); }
+
+// Rounds to a 32-bit integer, half to even; outside the range (or NaN) fails.
+inline std::int32_t ToInt32(double x, Fault& f) noexcept {
+    const double r = std::nearbyint(x);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) {
+        Fail(f, Fault::Overflow);
+        return 0;
+    }
+    return static_cast<std::int32_t>(r);
+}
+
+// Rounds to a 16-bit integer, half to even; outside -32768..32767 fails.
+inline std::int16_t ToInt16(double x, Fault& f) noexcept {
+    const double r = std::nearbyint(x);
+    if (!(r >= -32768.0 && r <= 32767.0)) {
+        Fail(f, Fault::Overflow);
+        return 0;
+    }
+    return static_cast<std::int16_t>(r);
+}
+
+// a Mod b: both operands rounded half to even to 32-bit integers first, b = 0
+// fails with division by zero, the result takes the sign of a (-7 Mod 3 = -1).
+inline double Mod(double a, double b, Fault& f) noexcept {
+    const std::int32_t ia = ToInt32(a, f);
+    const std::int32_t ib = ToInt32(b, f);
+    if (ib == 0) {
+        Fail(f, Fault::DivisionByZero);
+        return 0.0;
+    }
+    // Widen: INT32_MIN % -1 would overflow in 32 bits.
+    return static_cast<double>(static_cast<std::int64_t>(ia) % static_cast<std::int64_t>(ib));
+}
+
+// A real result beyond the double range fails with an overflow.
+inline double Finite(double x, Fault& f) noexcept {
+    if (!std::isfinite(x)) {
+        Fail(f, Fault::Overflow);
+        return 0.0;
+    }
+    return x;
+}
+
+// a / b: b = 0 fails (0/0 with an overflow, otherwise division by zero).
+inline double Div(double a, double b, Fault& f) noexcept {
+    if (b == 0.0) {
+        Fail(f, a == 0.0 ? Fault::Overflow : Fault::DivisionByZero);
+        return 0.0;
+    }
+    return Finite(a / b, f);
+}
+
+// a^b: a negative a works with a whole b and keeps the sign rule of repeated
+// multiplication; with a fractional b it fails.
+inline double Pow(double a, double b, Fault& f) noexcept {
+    if (a < 0.0 && b != std::floor(b)) {
+        Fail(f, Fault::InvalidCall);
+        return 0.0;
+    }
+    if (a == 0.0 && b < 0.0) {
+        Fail(f, Fault::DivisionByZero);
+        return 0.0;
+    }
+    return Finite(std::pow(a, b), f);
+}
+
+inline double Sqrt(double x, Fault& f) noexcept {
+    if (x < 0.0) {
+        Fail(f, Fault::InvalidCall);
+        return 0.0;
+    }
+    return std::sqrt(x);
+}
+
+inline double Ln(double x, Fault& f) noexcept {
+    if (!(x > 0.0)) {
+        Fail(f, Fault::InvalidCall);
+        return 0.0;
+    }
+    return std::log(x);
+}
+
+inline double Exp(double x, Fault& f) noexcept { return Finite(std::exp(x), f); }
+
+// Storing a real into a 16-bit cell: rounds half to even; out of range fails and
+// writes nothing. Returns whether the store happened.
+inline bool Store16(double value, std::int16_t& cell, Fault& f) noexcept {
+    if (f != Fault::None) return false;  // the procedure was already abandoned
+    const std::int16_t v = ToInt16(value, f);
+    if (f != Fault::None) return false;
+    cell = v;
+    return true;
+}
+
+// A value said to be single precision is rounded to single when it is stored.
+inline double Single(double x) noexcept { return static_cast<double>(static_cast<float>(x)); }
+
+// A number shown as text: whole numbers plainly (300, -6); other reals in their
+// shortest decimal form of at most 15 significant digits, with a leading zero
+// (0.15, -0.9).
+std::string NumberText(double x);
+
+}  // namespace host

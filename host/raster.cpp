@@ -1,0 +1,178 @@
+#include "host/raster.h"
+
+#include <cmath>
+#include <limits>
+
+namespace host {
+
+void Raster::Resize(int width, int height) {
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), ToArgb(background_));
+    tilesW_ = (width_ + (1 << kTileShift) - 1) >> kTileShift;
+    tilesH_ = (height_ + (1 << kTileShift) - 1) >> kTileShift;
+    dirty_.assign(static_cast<std::size_t>(tilesW_) * static_cast<std::size_t>(tilesH_), 0);
+    allDirty_ = true;  // the old tile box may not fit the new size: forget it whole
+    ForgetPainted();
+    allDirty_ = true;
+    if (pixelScale_)
+        SetPixelScale();
+    else
+        RecomputeScale();
+}
+
+void Raster::SetPixelScale() noexcept {
+    SetUserScale(0.0, 0.0, width_, height_);
+    pixelScale_ = true;
+}
+
+void Raster::SetUserScale(double left, double top, double right, double bottom) noexcept {
+    left_ = left;
+    top_ = top;
+    right_ = right;
+    bottom_ = bottom;
+    pixelScale_ = false;
+    RecomputeScale();
+}
+
+void Raster::RecomputeScale() noexcept {
+    sx_ = right_ != left_ ? width_ / (right_ - left_) : 1.0;
+    sy_ = bottom_ != top_ ? height_ / (bottom_ - top_) : 1.0;
+}
+
+void Raster::ClearSurface() noexcept {
+    std::fill(pixels_.begin(), pixels_.end(), ToArgb(background_));
+    current_ = {0.0f, 0.0f};
+    ForgetPainted();
+    allDirty_ = true;
+}
+
+void Raster::ForgetPainted() noexcept {
+    if (allDirty_) {
+        std::fill(dirty_.begin(), dirty_.end(), 0);
+    } else {
+        for (int ty = dirtyMinTy_; ty <= dirtyMaxTy_; ++ty) {
+            std::uint8_t* row = &dirty_[static_cast<std::size_t>(ty) * tilesW_];
+            std::fill(row + dirtyMinTx_, row + dirtyMaxTx_ + 1, 0);
+        }
+    }
+    allDirty_ = false;
+    dirtyMinTx_ = std::numeric_limits<int>::max();
+    dirtyMinTy_ = std::numeric_limits<int>::max();
+    dirtyMaxTx_ = -1;
+    dirtyMaxTy_ = -1;
+}
+
+namespace {
+// Pixel coordinates far outside the surface are clamped before they become
+// integers; nothing out there is painted anyway.
+long long PixelIndex(double f) noexcept {
+    constexpr double kFar = 1e9;
+    if (!(f > -kFar)) return static_cast<long long>(-kFar);
+    if (!(f < kFar)) return static_cast<long long>(kFar);
+    return static_cast<long long>(std::floor(f));
+}
+}  // namespace
+
+void Raster::Stamp(long long px, long long py, std::uint32_t argb) noexcept {
+    if (pen_ == 1) {
+        SetPixel(px, py, argb);
+        return;
+    }
+    // A square dot centred on the pixel (one pixel more up and left for even widths).
+    const long long lo = -(pen_ / 2);
+    for (long long dy = lo; dy < lo + pen_; ++dy)
+        for (long long dx = lo; dx < lo + pen_; ++dx) SetPixel(px + dx, py + dy, argb);
+}
+
+void Raster::PlotWide(double fx, double fy, std::uint32_t argb) noexcept {
+    Stamp(PixelIndex(fx), PixelIndex(fy), argb);
+}
+
+void Raster::DrawLine(float x1, float y1, float x2, float y2, Colour c) noexcept {
+    current_ = {x2, y2};
+    const std::uint32_t argb = ToArgb(c);
+    double ax = ToPixelX(x1), ay = ToPixelY(y1);
+    double bx = ToPixelX(x2), by = ToPixelY(y2);
+    if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) return;
+
+    // Clip to a margin around the surface first (Liang-Barsky), so that a line
+    // reaching far outside costs no more than its visible part.
+    const double margin = pen_ + 1.0;
+    const double xmin = -margin, ymin = -margin, xmax = width_ + margin, ymax = height_ + margin;
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = bx - ax, dy = by - ay;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {ax - xmin, xmax - ax, ay - ymin, ymax - ay};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0.0) {
+            if (r > t1) return;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0) return;
+            t1 = std::min(t1, r);
+        }
+    }
+    long long x = PixelIndex(ax + t0 * dx), y = PixelIndex(ay + t0 * dy);
+    const long long xe = PixelIndex(ax + t1 * dx), ye = PixelIndex(ay + t1 * dy);
+
+    // Bresenham, both end points included.
+    const long long sdx = std::llabs(xe - x), sdy = -std::llabs(ye - y);
+    const long long stepx = x < xe ? 1 : -1, stepy = y < ye ? 1 : -1;
+    long long err = sdx + sdy;
+    for (;;) {
+        Stamp(x, y, argb);
+        if (x == xe && y == ye) break;
+        const long long e2 = 2 * err;
+        if (e2 >= sdy) {
+            err += sdy;
+            x += stepx;
+        }
+        if (e2 <= sdx) {
+            err += sdx;
+            y += stepy;
+        }
+    }
+}
+
+void Raster::DrawCircle(float x, float y, float r, Colour c) noexcept {
+    const std::uint32_t argb = ToArgb(c);
+    const double fx = ToPixelX(x), fy = ToPixelY(y);
+    const double fr = std::fabs(static_cast<double>(r) * sx_);
+    current_ = {x, y};
+    if (!std::isfinite(fx) || !std::isfinite(fy) || !std::isfinite(fr)) return;
+    const long long cx = PixelIndex(fx), cy = PixelIndex(fy);
+    const long long radius = static_cast<long long>(std::llround(std::min(fr, 1e6)));
+    // Entirely outside: nothing to draw.
+    if (cx + radius < -1 || cy + radius < -1 || cx - radius > width_ || cy - radius > height_) return;
+    if (radius == 0) {
+        Stamp(cx, cy, argb);
+        return;
+    }
+    // Midpoint circle: one octant computed, eight mirrored.
+    long long px = radius, py = 0, err = 1 - radius;
+    while (px >= py) {
+        Stamp(cx + px, cy + py, argb);
+        Stamp(cx + py, cy + px, argb);
+        Stamp(cx - py, cy + px, argb);
+        Stamp(cx - px, cy + py, argb);
+        Stamp(cx - px, cy - py, argb);
+        Stamp(cx - py, cy - px, argb);
+        Stamp(cx + py, cy - px, argb);
+        Stamp(cx + px, cy - py, argb);
+        ++py;
+        if (err < 0) {
+            err += 2 * py + 1;
+        } else {
+            --px;
+            err += 2 * (py - px) + 1;
+        }
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,175 @@
+#pragma once
+// The persistent drawing surface both programs paint on: a 32-bit raster with a
+// user coordinate system. Every operation shows at once, points outside are
+// clipped silently, and the raster remembers which parts were painted since the
+// presenter last asked, as a set of small tiles, so that only those are shown.
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "host/colour.h"
+
+namespace host {
+
+struct UserPoint {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class Raster {
+public:
+    static constexpr int kTileShift = 4;  // 16 x 16 pixel tiles for the painted region
+
+    Raster() = default;
+    Raster(int width, int height) { Resize(width, height); }
+
+    // New size in pixels: the surface is filled with the background. A user
+    // scale stays (its corners now map to the new size); the pixel scale stays
+    // a pixel scale.
+    void Resize(int width, int height);
+
+    int Width() const noexcept { return width_; }
+    int Height() const noexcept { return height_; }
+    const std::uint32_t* Pixels() const noexcept { return pixels_.data(); }
+    std::uint32_t* Pixels() noexcept { return pixels_.data(); }
+
+    // The colour (0xBBGGRR) at a pixel; for tests and tools.
+    Colour PixelAt(int px, int py) const noexcept { return FromArgb(pixels_[Index(px, py)]); }
+
+    void SetBackground(Colour c) noexcept { background_ = c; }
+    Colour Background() const noexcept { return background_; }
+
+    // Pixels, origin at the top-left corner: the default scale.
+    void SetPixelScale() noexcept;
+    // (left, top) is the top-left corner of the surface, (right, bottom) the
+    // bottom-right corner; the mapping between is linear.
+    void SetUserScale(double left, double top, double right, double bottom) noexcept;
+    double ScaleLeft() const noexcept { return left_; }
+    double ScaleTop() const noexcept { return top_; }
+    double ScaleRight() const noexcept { return right_; }
+    double ScaleBottom() const noexcept { return bottom_; }
+
+    void SetPenWidth(int width) noexcept { pen_ = std::max(1, width); }
+    int PenWidth() const noexcept { return pen_; }
+
+    UserPoint CurrentPoint() const noexcept { return current_; }
+
+    // A dot PenWidth pixels wide at (x, y).
+    void PlotPoint(float x, float y, Colour c) noexcept {
+        current_ = {x, y};
+        const double fx = (static_cast<double>(x) - left_) * sx_;
+        const double fy = (static_cast<double>(y) - top_) * sy_;
+        if (pen_ == 1) {
+            if (fx >= 0.0 && fx < width_ && fy >= 0.0 && fy < height_) {
+                const int px = static_cast<int>(fx);
+                const int py = static_cast<int>(fy);
+                pixels_[Index(px, py)] = ToArgb(c);
+                MarkDirty(px, py);
+            }
+            return;
+        }
+        PlotWide(fx, fy, ToArgb(c));
+    }
+
+    void DrawLine(float x1, float y1, float x2, float y2, Colour c) noexcept;
+    // A line from CurrentPoint to (x2, y2).
+    void ContinueLine(float x2, float y2, Colour c) noexcept {
+        DrawLine(current_.x, current_.y, x2, y2, c);
+    }
+    // An outline of radius r (horizontal units) around (x, y).
+    void DrawCircle(float x, float y, float r, Colour c) noexcept;
+    // Fills the surface with the background; CurrentPoint becomes (0, 0).
+    void ClearSurface() noexcept;
+
+    // The pixel column or row a user coordinate falls in (may lie outside).
+    double ToPixelX(double x) const noexcept { return (x - left_) * sx_; }
+    double ToPixelY(double y) const noexcept { return (y - top_) * sy_; }
+
+    bool HasPainted() const noexcept { return allDirty_ || dirtyMaxTy_ >= 0; }
+
+    // Hands over the region painted since the last call, as disjoint rectangles
+    // (runs of painted tiles, row by row), and forgets it.
+    template <class Emit>
+    void TakePainted(Emit&& emit) {
+        if (allDirty_) {
+            emit(PixelRect{0, 0, width_, height_});
+        } else {
+            for (int ty = dirtyMinTy_; ty <= dirtyMaxTy_; ++ty) {
+                std::uint8_t* row = &dirty_[static_cast<std::size_t>(ty) * tilesW_];
+                int tx = dirtyMinTx_;
+                while (tx <= dirtyMaxTx_) {
+                    if (!row[tx]) {
+                        ++tx;
+                        continue;
+                    }
+                    const int start = tx;
+                    while (tx <= dirtyMaxTx_ && row[tx]) row[tx++] = 0;
+                    EmitTiles(start, tx - start, ty, emit);
+                }
+            }
+        }
+        ForgetPainted();
+    }
+
+private:
+    std::size_t Index(int px, int py) const noexcept {
+        return static_cast<std::size_t>(py) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(px);
+    }
+
+    void MarkDirty(int px, int py) noexcept {
+        const int tx = px >> kTileShift;
+        const int ty = py >> kTileShift;
+        std::uint8_t& t = dirty_[static_cast<std::size_t>(ty) * tilesW_ + tx];
+        if (t) return;
+        t = 1;
+        dirtyMinTx_ = std::min(dirtyMinTx_, tx);
+        dirtyMaxTx_ = std::max(dirtyMaxTx_, tx);
+        dirtyMinTy_ = std::min(dirtyMinTy_, ty);
+        dirtyMaxTy_ = std::max(dirtyMaxTy_, ty);
+    }
+
+    template <class Emit>
+    void EmitTiles(int tx, int count, int ty, Emit& emit) const {
+        const int x = tx << kTileShift;
+        const int y = ty << kTileShift;
+        const int w = std::min(count << kTileShift, width_ - x);
+        const int h = std::min(1 << kTileShift, height_ - y);
+        emit(PixelRect{x, y, w, h});
+    }
+
+    void ForgetPainted() noexcept;
+    void RecomputeScale() noexcept;
+    void PlotWide(double fx, double fy, std::uint32_t argb) noexcept;
+    // Sets one pixel given in pixel coordinates, clipped.
+    void SetPixel(long long px, long long py, std::uint32_t argb) noexcept {
+        if (px < 0 || py < 0 || px >= width_ || py >= height_) return;
+        pixels_[Index(static_cast<int>(px), static_cast<int>(py))] = argb;
+        MarkDirty(static_cast<int>(px), static_cast<int>(py));
+    }
+    void Stamp(long long px, long long py, std::uint32_t argb) noexcept;
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint32_t> pixels_;
+    Colour background_ = 0;
+
+    bool pixelScale_ = true;
+    double left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+    double sx_ = 1, sy_ = 1;
+
+    int pen_ = 1;
+    UserPoint current_;
+
+    int tilesW_ = 0;
+    int tilesH_ = 0;
+    std::vector<std::uint8_t> dirty_;
+    bool allDirty_ = false;
+    int dirtyMinTx_ = 0, dirtyMaxTx_ = -1, dirtyMinTy_ = 0, dirtyMaxTy_ = -1;
+};
+
+}  // namespace host
