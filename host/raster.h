@@ -95,9 +95,9 @@ public:
     // Hands over the region painted since the last call, as disjoint rectangles
     // (runs of painted tiles, row by row), and forgets it.
     template <class Emit>
-    void TakePainted(Emit&& emit) {
+    void TakePainted(Emit&& sink) {
         if (allDirty_) {
-            emit(PixelRect{0, 0, width_, height_});
+            sink(PixelRect{0, 0, width_, height_});
         } else {
             for (int ty = dirtyMinTy_; ty <= dirtyMaxTy_; ++ty) {
                 std::uint8_t* row = &dirty_[static_cast<std::size_t>(ty) * tilesW_];
@@ -109,7 +109,7 @@ public:
                     }
                     const int start = tx;
                     while (tx <= dirtyMaxTx_ && row[tx]) row[tx++] = 0;
-                    EmitTiles(start, tx - start, ty, emit);
+                    EmitTiles(start, tx - start, ty, sink);
                 }
             }
         }
@@ -134,12 +134,12 @@ private:
     }
 
     template <class Emit>
-    void EmitTiles(int tx, int count, int ty, Emit& emit) const {
+    void EmitTiles(int tx, int count, int ty, Emit& sink) const {
         const int x = tx << kTileShift;
         const int y = ty << kTileShift;
         const int w = std::min(count << kTileShift, width_ - x);
         const int h = std::min(1 << kTileShift, height_ - y);
-        emit(PixelRect{x, y, w, h});
+        sink(PixelRect{x, y, w, h});
     }
 
     void ForgetPainted() noexcept;
