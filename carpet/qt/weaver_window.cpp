@@ -1,0 +1,145 @@
+#include "carpet/qt/weaver_window.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <cmath>
+
+#include "host/colour.h"
+
+namespace carpet::qt {
+
+namespace {
+constexpr int kMinOuterWidthTwips = 1680;
+constexpr int kMinOuterHeightTwips = 800;
+constexpr int kStartWidth = 1024;  // logical pixels of the client area at start
+constexpr int kStartHeight = 640;
+
+QColor ToQColor(host::Colour c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+QFont InfoFont() {
+    // Courier New where the system has it, otherwise a metric-compatible
+    // monospace, by family fallback.
+    QFont font;
+    font.setFamilies({"Courier New", "Liberation Mono", "Cousine", "DejaVu Sans Mono"});
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSizeF(12);
+    font.setBold(true);
+    return font;
+}
+}  // namespace
+
+WeaverWindow::WeaverWindow(QWidget* parent)
+    : QWidget(parent), canvas_(new host::qt::Canvas(this)), text1_(new QPlainTextEdit(this)), platform_(*canvas_) {
+    setWindowTitle("MORVA");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    // Text1 takes no focus and no keys, and a click over it reaches the window;
+    // it is not greyed out.
+    text1_->setReadOnly(true);
+    text1_->setFocusPolicy(Qt::NoFocus);
+    text1_->setTextInteractionFlags(Qt::NoTextInteraction);
+    text1_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text1_->setFont(InfoFont());
+    QPalette pal = text1_->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::Base, ToQColor(host::ColourRgb(255, 255, 192)));
+        pal.setColor(group, QPalette::Text, ToQColor(host::ColourRgb(0, 0, 255)));
+    }
+    text1_->setPalette(pal);
+    text1_->move(0, 0);
+
+    timer_ = std::make_unique<host::qt::GuardedTimer>(platform_, [this] { engine_->Timer1_Timer(); });
+    engine_ = std::make_unique<Carpet>(*this, random_);
+
+    const double tpp = host::qt::TwipsPerPixel(*this);
+    setMinimumSize(static_cast<int>(std::ceil(kMinOuterWidthTwips / tpp)),
+                   static_cast<int>(std::ceil(kMinOuterHeightTwips / tpp)));
+    resize(kStartWidth, kStartHeight);
+    canvas_->setGeometry(rect());
+    canvas_->SyncSize();
+    engine_->Form_Load();
+}
+
+WeaverWindow::~WeaverWindow() = default;
+
+void WeaverWindow::EndProgram() {
+    platform_.EndProgram();
+    hide();
+}
+
+host::WindowState WeaverWindow::State() const {
+    if (isMinimized()) return host::WindowState::Minimized;
+    if (isMaximized() || isFullScreen()) return host::WindowState::Maximized;
+    return host::WindowState::Normal;
+}
+
+int WeaverWindow::ClientWidth() const { return canvas_->DeviceWidth(); }
+int WeaverWindow::ClientHeight() const { return canvas_->DeviceHeight(); }
+
+int WeaverWindow::OuterWidthTwips() const {
+    return static_cast<int>(std::lround(frameGeometry().width() * host::qt::TwipsPerPixel(*this)));
+}
+int WeaverWindow::OuterHeightTwips() const {
+    return static_cast<int>(std::lround(frameGeometry().height() * host::qt::TwipsPerPixel(*this)));
+}
+
+// The window manager may apply a new size later; the minimum-size hint keeps
+// the window from staying smaller meanwhile.
+void WeaverWindow::SetOuterWidthTwips(int twips) {
+    const int frame = frameGeometry().width() - width();
+    resize(std::max(minimumWidth(), static_cast<int>(std::ceil(twips / host::qt::TwipsPerPixel(*this))) - frame),
+           height());
+}
+void WeaverWindow::SetOuterHeightTwips(int twips) {
+    const int frame = frameGeometry().height() - height();
+    resize(width(),
+           std::max(minimumHeight(), static_cast<int>(std::ceil(twips / host::qt::TwipsPerPixel(*this))) - frame));
+}
+
+bool WeaverWindow::TextVisible() const { return !text1_->isHidden(); }
+void WeaverWindow::SetTextVisible(bool visible) { text1_->setVisible(visible); }
+
+void WeaverWindow::SetText(const std::string& text) {
+    QString shown = QString::fromStdString(text);
+    shown.replace("\r\n", "\n");
+    text1_->setPlainText(shown);
+}
+
+void WeaverWindow::SetTextSize(int widthPixels, int heightPixels) {
+    const qreal dpr = devicePixelRatioF();
+    text1_->resize(static_cast<int>(std::ceil(widthPixels / dpr)), static_cast<int>(std::ceil(heightPixels / dpr)));
+}
+
+void WeaverWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    canvas_->setGeometry(rect());
+    canvas_->SyncSize();
+    if (!platform_.Ended()) engine_->Form_Resize();
+}
+
+void WeaverWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !platform_.Ended()) engine_->Form_Resize();
+}
+
+void WeaverWindow::mousePressEvent(QMouseEvent* event) {
+    if (platform_.Ended()) return;
+    switch (event->button()) {
+        case Qt::LeftButton: engine_->Form_MouseDown(1); break;
+        case Qt::RightButton: engine_->Form_MouseDown(2); break;
+        case Qt::MiddleButton: engine_->Form_MouseDown(4); break;
+        default: break;
+    }
+}
+
+void WeaverWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (!platform_.Ended()) engine_->Form_Unload();
+}
+
+}  // namespace carpet::qt

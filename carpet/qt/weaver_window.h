@@ -1,0 +1,60 @@
+#pragma once
+// Form1 on Qt: the MORVA window. It forwards the mouse, resizes and the close
+// to the engine and gives it the canvas, the info text box and Timer1.
+
+#include <QPlainTextEdit>
+#include <QWidget>
+#include <memory>
+
+#include "carpet/carpet.h"
+#include "host/qt/canvas.h"
+#include "host/random.h"
+
+namespace carpet::qt {
+
+class WeaverWindow : public QWidget, public carpet::Window {
+    Q_OBJECT
+public:
+    explicit WeaverWindow(QWidget* parent = nullptr);
+    ~WeaverWindow() override;
+
+    Carpet& Engine() noexcept { return *engine_; }
+    host::qt::Platform& Platform() noexcept { return platform_; }
+    host::qt::GuardedTimer& Timer() noexcept { return *timer_; }
+    host::qt::Canvas& Canvas() noexcept { return *canvas_; }
+    QPlainTextEdit& Text1() noexcept { return *text1_; }
+
+    // carpet::Window
+    host::Raster& Surface() override { return canvas_->Surface(); }
+    void PumpEvents() override { platform_.PumpEvents(); }
+    void Beep() override { platform_.Beep(); }
+    void EndProgram() override;
+    host::WindowState State() const override;
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    int OuterWidthTwips() const override;
+    int OuterHeightTwips() const override;
+    void SetOuterWidthTwips(int twips) override;
+    void SetOuterHeightTwips(int twips) override;
+    bool TextVisible() const override;
+    void SetTextVisible(bool visible) override;
+    void SetText(const std::string& text) override;
+    void SetTextSize(int widthPixels, int heightPixels) override;
+    host::Timer& Timer1() override { return *timer_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    host::qt::Canvas* canvas_;
+    QPlainTextEdit* text1_;
+    host::qt::Platform platform_;
+    std::unique_ptr<host::qt::GuardedTimer> timer_;
+    host::Random random_;
+    std::unique_ptr<Carpet> engine_;
+};
+
+}  // namespace carpet::qt
