@@ -1,15 +1,37 @@
-// PLACEHOLDER until the cell formulas land.
+// Kleur: one cell of the grid. The family computes and stores the value; Kleur
+// then reduces the cell to a colour index and keeps CellMin and CellMax.
+
+#include <cmath>
+
 #include "carpet/carpet.h"
+#include "carpet/formulas/cells.h"
 
 namespace carpet {
-void Carpet::Modul() { s_.ModV = s_.NCol; }
+
 void Carpet::Kleur() {
-    const int x = static_cast<int>(s_.X), y = static_cast<int>(s_.Y);
-    s_.grid.Cell(x, y) = static_cast<std::int16_t>((x / 8 + y / 8) % static_cast<int>(s_.NCol));
-    if (s_.CellMax < s_.grid.Cell(x, y)) s_.CellMax = s_.grid.Cell(x, y);
+    s_.KX = s_.FlipX == 0 ? s_.X : s_.HalfW - s_.X;
+
+    host::Fault f = host::Fault::None;
+    const double family = s_.Family;
+    if (family == 1)
+        KleurDirect(f);
+    else if (family == 2)
+        KleurRadial(f);
+    else if (family == 3)
+        KleurPolar(f);
+    else
+        KleurDistance(f);
+
+    std::int16_t* cell = formulas::CellAt(s_.grid, s_.KX, s_.Y, f);
+    if (f == host::Fault::None) formulas::Store(std::fabs(host::Mod(*cell, s_.NCol, f)), cell, f);
+    if (f != host::Fault::None) {
+        // The failed store never happened: the cell keeps what it held and
+        // the bookkeeping does not see it.
+        OnFailure();
+        return;
+    }
+    if (s_.CellMin > *cell) s_.CellMin = *cell;
+    if (s_.CellMax < *cell) s_.CellMax = *cell;
 }
-void Carpet::KleurDirect(host::Fault&) {}
-void Carpet::KleurRadial(host::Fault&) {}
-void Carpet::KleurPolar(host::Fault&) {}
-void Carpet::KleurDistance(host::Fault&) {}
+
 }  // namespace carpet
