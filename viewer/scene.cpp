@@ -1,0 +1,155 @@
+// Scene: the fixed part of a frame (labels, axes, world lines, y axis, Lorentz
+// diagram, clock outline and box) and the mirror events the animation runs
+// between. It never clears: a frame is drawn over what the last run left.
+
+#include <cmath>
+
+#include "host/numeric.h"
+#include "viewer/viewer.h"
+
+namespace viewer {
+
+namespace {
+constexpr host::Colour kLightGrey = host::StandardColour(7);
+constexpr host::Colour kCyanDark = host::StandardColour(3);
+constexpr host::Colour kMagentaDark = host::StandardColour(5);
+constexpr host::Colour kWhite = host::ColourRgb(255, 255, 255);
+constexpr host::Colour kCyan = host::ColourRgb(0, 255, 255);
+constexpr host::Colour kBlue = host::ColourRgb(0, 0, 255);
+constexpr host::Colour kMagenta = host::ColourRgb(255, 0, 255);
+
+// Trace colours by TraceIdx: each colour twice, then a black frame that wipes
+// the oldest traces.
+constexpr host::Colour kTraceColours[9] = {
+    host::StandardColour(0), kBlue, kBlue, host::StandardColour(0), host::StandardColour(2), host::StandardColour(2),
+    host::StandardColour(0), host::StandardColour(4), host::StandardColour(4),
+};
+
+// The host takes coordinates in single precision.
+float F(double x) { return static_cast<float>(x); }
+
+void Line(host::Raster& r, double x1, double y1, double x2, double y2, host::Colour c) {
+    r.DrawLine(F(x1), F(y1), F(x2), F(y2), c);
+}
+}  // namespace
+
+void Viewer::Scene() {
+    window_.SetPanelVisible(true);
+    s_.Redraw = 0;
+
+    const double R = s_.Radius;
+    const bool view3D = s_.View2D == 0;
+    s_.GammaR = R * s_.Gamma;
+    s_.BetaGammaR = s_.Beta * s_.GammaR;
+    const double GR = s_.GammaR;
+    const double BGR = s_.BetaGammaR;
+
+    auto place = [this](AxisLabel label, double left, double top) {
+        window_.PlaceLabel(label, host::Single(left), host::Single(top));
+    };
+    place(AxisLabel::x_as, 1.8 * R, -0.01 * R);
+    place(AxisLabel::x_mov_as, 1.15 * GR, view3D ? BGR - 0.01 * R : -0.01 * R);
+    place(AxisLabel::t_as, 0, 1.25 * R);
+    place(AxisLabel::t_mov_as, BGR, 1.15 * GR);
+    place(AxisLabel::y_as, 2 * R * s_.YtoU, 2 * R * s_.YtoV);
+    window_.SetLabelVisible(AxisLabel::t_as, view3D);
+    window_.SetLabelVisible(AxisLabel::t_mov_as, view3D);
+
+    host::Raster& r = window_.Surface();
+    const double span = s_.Span;
+    Line(r, -2 * span, 0, 2 * span, 0, kLightGrey);
+    if (view3D) Line(r, 0, -span, 0, span, kLightGrey);
+
+    Line(r, -R, -0.05 * R, -R, 0.05 * R, kWhite);
+    Line(r, R, -0.05 * R, R, 0.05 * R, kWhite);
+    if (view3D) {
+        Line(r, -0.05 * R, -R, 0.05 * R, -R, kWhite);
+        Line(r, -0.05 * R, R, 0.05 * R, R, kWhite);
+
+        const double C = R / s_.Gamma;
+        Line(r, -C - BGR, -GR, -C + BGR, GR, kCyanDark);  // rear mirror
+        Line(r, C - BGR, -GR, C + BGR, GR, kCyanDark);    // front mirror
+        Line(r, -GR, -BGR, GR, BGR, kCyanDark);           // x' axis
+    }
+
+    Line(r, -R * s_.YtoU, -R * s_.YtoV, 0, 0, kLightGrey);
+    r.ContinueLine(F(R * s_.YtoU), F(R * s_.YtoV), kWhite);
+
+    if (view3D && s_.ShowLorentz == 1) LorentzDiagram();
+
+    // The outline: every mirror event, projected.
+    for (s_.I = 0; s_.I <= 360 / s_.DegStep; ++s_.I) {
+        const int i = s_.I;
+        s_.Theta = ((s_.I * s_.DegStep) * s_.Pi) / 180;
+        s_.MirX[i] = std::cos(s_.Theta) * (R * s_.Gamma);
+        s_.MirY[i] = std::sin(s_.Theta) * R;
+        s_.MirT[i] = s_.MirX[i] * s_.Beta;
+        s_.PtU[i] = s_.YtoU * s_.MirY[i] + s_.MirX[i];
+        s_.PtV[i] = s_.YtoV * s_.MirY[i] + (view3D ? s_.MirT[i] : 0);
+        if (i > 0) Line(r, s_.PtU[i - 1], s_.PtV[i - 1], s_.PtU[i], s_.PtV[i], kMagentaDark);
+    }
+
+    // The clock box: a corner P and a half side Q, projected.
+    s_.BoxX = GR;
+    s_.BoxY = 0;
+    s_.BoxT = view3D ? s_.Beta * s_.BoxX : 0;
+    s_.SideX = 0;
+    s_.SideY = R;
+    s_.SideT = 0;
+    s_.BoxU = s_.YtoU * s_.BoxY + s_.BoxX;
+    s_.BoxV = s_.YtoV * s_.BoxY + s_.BoxT;
+    s_.SideU = s_.YtoU * s_.SideY + s_.SideX;
+    s_.SideV = s_.YtoV * s_.SideY + s_.SideT;
+    const double PU = s_.BoxU, PV = s_.BoxV, QU = s_.SideU, QV = s_.SideV;
+    Line(r, PU - QU, PV - QV, PU + QU, PV + QV, kMagentaDark);
+    r.ContinueLine(F(QU - PU), F(QV - PV), kMagenta);
+    r.ContinueLine(F(-PU - QU), F(-PV - QV), kMagentaDark);
+    r.ContinueLine(F(PU - QU), F(PV - QV), kMagentaDark);
+
+    if (s_.Tracing == 0) {
+        s_.TraceColour = host::StandardColour(0);
+    } else {
+        host::Fault never = host::Fault::None;  // TraceIdx + 1 is a small whole number
+        s_.TraceIdx = static_cast<int>(host::Mod(s_.TraceIdx + 1, 9, never));
+        s_.TraceColour = kTraceColours[s_.TraceIdx];
+    }
+
+    Animate();
+}
+
+// Contraction and dilation: the contracted length against R on the x axis,
+// the x' axis up to the front mirror event, the dilated return time against R
+// on the t axis, and the moving system's line of simultaneity through (0, R).
+void Viewer::LorentzDiagram() {
+    host::Raster& r = window_.Surface();
+    const double R = s_.Radius;
+    const double B = s_.Beta;
+    const double G = s_.Gamma;
+    const double C = R / G;
+    const double BR = B * R;
+    const double GR = R * G;
+    const double BGR = B * (R * G);
+    const double GGR = G * (R * G);
+    const double BGGR = B * (G * (R * G));
+    const float dot = F(R / 50);
+    auto circle = [&](double x, double y, host::Colour c) { r.DrawCircle(F(x), F(y), dot, c); };
+
+    circle(C, 0, kCyan);
+    Line(r, C, 0, R, 0, kCyan);
+    circle(R, 0, kCyan);
+    circle(R, BR, kWhite);
+    Line(r, R, BR, GR, BGR, kWhite);
+    circle(GR, BGR, kCyan);
+    Line(r, R, 0, R, BR, kBlue);
+    Line(r, C, 0, GR, BGR, kBlue);
+    circle(0, GR, kCyan);
+    Line(r, 0, GR, BGR, GR, kBlue);
+    circle(BGR, GR, kCyan);
+    circle(0, R, kWhite);
+    Line(r, 0, R, BGGR, GGR, kBlue);
+    circle(BGGR, GGR, kWhite);
+    Line(r, 0, R, 0, GR, kCyan);
+    Line(r, BGR, GR, BGGR, GGR, kWhite);
+}
+
+}  // namespace viewer
