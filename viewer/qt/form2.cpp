@@ -1,0 +1,363 @@
+#include "viewer/qt/form2.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+
+#include "viewer/qt/design.h"
+
+namespace viewer::qt {
+
+namespace {
+
+constexpr int kPanelWidthTwips = 1212;
+// A first size that leaves the drawing area comfortably above its floor.
+constexpr int kStartClientWidthTwips = 11400;
+constexpr int kStartClientHeightTwips = 8400;
+
+constexpr host::Colour kButtonColour = host::ColourRgb(255, 255, 192);
+constexpr host::Colour kMovingAxisColour = host::ColourRgb(0, 255, 255);
+
+struct ScrollDesign {
+    const char* name;
+    int top, minimum, maximum, value, smallChange, largeChange;
+    void (Viewer::*onChange)();
+};
+
+constexpr ScrollDesign kScrolls[] = {
+    {"HScroll1", 120, -18, 18, 0, 1, 1, &Viewer::HScroll1_Change},
+    {"HScroll2", 600, -6, 6, 0, 1, 1, &Viewer::HScroll2_Change},
+    {"HScroll3", 1080, 0, 360, 300, 2, 10, &Viewer::HScroll3_Change},
+    {"HScroll4", 1560, 10, 120, 45, 1, 10, &Viewer::HScroll4_Change},
+};
+
+struct LabelDesign {
+    const char* name;
+    const char* caption;
+    int left, top, width, height;
+};
+
+constexpr LabelDesign kCaptions[] = {
+    {"Label1", "v/c : 0", 120, 360, 972, 252},
+    {"Label2", "SloDwn : 0", 120, 840, 975, 255},
+    {"Label3", "arg y : 300", 120, 1320, 1215, 255},
+    {"Label4", "mod y : .45", 120, 1800, 975, 255},
+};
+
+// In the order of viewer::AxisLabel; placed by Scene, so only the size is designed.
+struct AxisDesign {
+    const char* name;
+    const char* caption;
+    int width, height;
+    bool moving;  // the moving system's axes are cyan
+};
+
+constexpr AxisDesign kAxes[] = {
+    {"x_as", "x", 100, 200, false},         {"t_as", "t", 100, 200, false},
+    {"y_as", "y=y'", 345, 195, false},      {"x_mov_as", "x'", 150, 200, true},
+    {"t_mov_as", "t'", 100, 200, true},
+};
+
+struct OptionDesign {
+    const char* name;
+    const char* caption;
+    int top;
+    bool selected;
+    void (Viewer::*onClick)();
+};
+
+struct FrameDesign {
+    const char* name;
+    const char* caption;
+    int top;
+    OptionDesign options[2];
+};
+
+constexpr FrameDesign kFrames[] = {
+    {"Frame1", "Standpoint", 2040,
+     {{"Option1", "Rest system", 240, true, &Viewer::Option1_Click},
+      {"Option2", "Mov. system", 480, false, &Viewer::Option2_Click}}},
+    {"Frame2", "View 3D/2D", 2880,
+     {{"Option3", "3D = xyt", 240, true, &Viewer::Option3_Click},
+      {"Option4", "2D = xy", 480, false, &Viewer::Option4_Click}}},
+};
+constexpr int kFrameHeight = 855;
+constexpr int kOptionHeight = 252;
+
+struct ButtonDesign {
+    const char* name;
+    const char* caption;
+    const char* toolTip;
+    int top, height;
+    void (Viewer::*onClick)();
+};
+
+constexpr ButtonDesign kButtons[] = {
+    {"Command2", "show Info", "read info", 4560, 372, &Viewer::Command2_Click},
+    {"Command1", "&End", nullptr, 5040, 375, &Viewer::Command1_Click},
+};
+
+struct CheckDesign {
+    const char* name;
+    const char* caption;
+    int top;
+    void (Viewer::*onClick)();
+};
+
+constexpr CheckDesign kChecks[] = {
+    {"Check3", "&Lorentz", 3720, &Viewer::Check3_Click},
+    {"Check4", "&Tracing", 4080, &Viewer::Check4_Click},
+};
+
+void SetColour(QWidget& widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette palette = widget.palette();
+    palette.setColor(role, colour);
+    widget.setPalette(palette);
+}
+
+// A label over the drawing: it never hides clicks or paints a background.
+QLabel* AxisLabelWidget(QWidget& parent, const AxisDesign& d, const QFont& font, const QColor& colour) {
+    auto* label = new QLabel(QString::fromLatin1(d.caption), &parent);
+    label->setObjectName(QString::fromLatin1(d.name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setFont(font);
+    SetColour(*label, QPalette::WindowText, colour);
+    label->resize(TwipsToPixels(parent, d.width), TwipsToPixels(parent, d.height));
+    return label;
+}
+
+}  // namespace
+
+Form2::Form2(QWidget* parent)
+    : QWidget(parent),
+      canvas_(new host::qt::Canvas(this)),
+      platform_(*canvas_),
+      engine_(*this),
+      timer_(platform_, [this] { Tick(); }) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Zembrano"));
+    canvas_->setObjectName(QStringLiteral("Canvas"));
+    BuildAxisLabels();
+    BuildPanel();
+    resize(TwipsToPixels(*this, kStartClientWidthTwips), TwipsToPixels(*this, kStartClientHeightTwips));
+
+    timer_.SetInterval(1);
+    timer_.SetEnabled(true);
+    engine_.Form_Load();
+}
+
+Form2::~Form2() {
+    tearingDown_ = true;
+    timer_.SetEnabled(false);
+    delete info_.data();
+}
+
+void Form2::BuildPanel() {
+    picture1_ = new QWidget(this);
+    picture1_->setObjectName(QStringLiteral("Picture1"));
+    picture1_->setAutoFillBackground(true);
+    SetColour(*picture1_, QPalette::Window, QApplication::palette("QMenu").color(QPalette::Window));
+    picture1_->setFont(PanelFont());
+    picture1_->resize(TwipsToPixels(*this, kPanelWidthTwips), height());
+
+    for (std::size_t i = 0; i < scroll_.size(); ++i) {
+        const ScrollDesign& d = kScrolls[i];
+        auto* bar = new QScrollBar(Qt::Horizontal, picture1_);
+        bar->setObjectName(QString::fromLatin1(d.name));
+        bar->setRange(d.minimum, d.maximum);
+        bar->setValue(d.value);
+        bar->setSingleStep(d.smallChange);
+        bar->setPageStep(d.largeChange);
+        // A drag changes the value once, when the thumb is let go.
+        bar->setTracking(false);
+        // Once clicked, arrows and page keys move it.
+        bar->setFocusPolicy(Qt::StrongFocus);
+        PlaceTwips(*bar, 120, d.top, 972, 252);
+        connect(bar, &QScrollBar::valueChanged, this, [this, h = d.onChange] { Raise(h); });
+        scroll_[i] = bar;
+
+        const LabelDesign& c = kCaptions[i];
+        auto* label = new QLabel(QString::fromLatin1(c.caption), picture1_);
+        label->setObjectName(QString::fromLatin1(c.name));
+        label->setTextFormat(Qt::PlainText);
+        PlaceTwips(*label, c.left, c.top, c.width, c.height);
+        captions_[i] = label;
+    }
+
+    for (const FrameDesign& f : kFrames) {
+        auto* frame = new QGroupBox(QString::fromLatin1(f.caption), picture1_);
+        frame->setObjectName(QString::fromLatin1(f.name));
+        PlaceTwips(*frame, 0, f.top, kPanelWidthTwips, kFrameHeight);
+        // Radio buttons sharing a parent exclude each other: one choice per frame.
+        for (const OptionDesign& o : f.options) {
+            auto* option = new QRadioButton(QString::fromLatin1(o.caption), frame);
+            option->setObjectName(QString::fromLatin1(o.name));
+            option->setChecked(o.selected);
+            PlaceTwips(*option, 0, o.top, kPanelWidthTwips, kOptionHeight);
+            connect(option, &QRadioButton::clicked, this, [this, h = o.onClick] { Raise(h); });
+        }
+    }
+
+    for (const CheckDesign& c : kChecks) {
+        auto* check = new QCheckBox(QString::fromLatin1(c.caption), picture1_);
+        check->setObjectName(QString::fromLatin1(c.name));
+        PlaceTwips(*check, 0, c.top, kPanelWidthTwips, 372);
+        connect(check, &QCheckBox::clicked, this, [this, h = c.onClick] { Raise(h); });
+    }
+
+    for (const ButtonDesign& b : kButtons) {
+        auto* button = new QPushButton(QString::fromLatin1(b.caption), picture1_);
+        button->setObjectName(QString::fromLatin1(b.name));
+        if (b.toolTip) button->setToolTip(QString::fromLatin1(b.toolTip));
+        SetColour(*button, QPalette::Button, ToQColor(kButtonColour));
+        PlaceTwips(*button, 120, b.top, 975, b.height);
+        connect(button, &QPushButton::clicked, this, [this, h = b.onClick] { Raise(h); });
+        if (b.onClick == &Viewer::Command2_Click) command2_ = button;
+    }
+}
+
+void Form2::BuildAxisLabels() {
+    QFont bold = PanelFont();
+    bold.setBold(true);
+    const QColor still = palette().color(QPalette::HighlightedText);
+    for (std::size_t i = 0; i < axisLabels_.size(); ++i)
+        axisLabels_[i] = AxisLabelWidget(*canvas_, kAxes[i], bold, kAxes[i].moving ? ToQColor(kMovingAxisColour) : still);
+}
+
+void Form2::Raise(Handler handler) {
+    if (tearingDown_ || platform_.Ended()) return;
+    (engine_.*handler)();
+}
+
+// Scene needs the scale of the first resize; a window that is not yet shown
+// (or was first shown minimised) has none, and a frame without it would never
+// end its run.
+void Form2::Tick() {
+    if (engine_.State().Radius <= 0) return;
+    Raise(&Viewer::Timer1_Timer);
+}
+
+// Form_Resize: the canvas covers the whole client area, the panel hugs its
+// right edge at full height.
+void Form2::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    canvas_->setGeometry(rect());
+    canvas_->SyncSize();
+    picture1_->setGeometry(width() - picture1_->width(), 0, picture1_->width(), height());
+    Raise(&Viewer::Form_Resize);
+}
+
+// Minimising, maximising and restoring are resizes too.
+void Form2::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) Raise(&Viewer::Form_Resize);
+}
+
+// Form_Unload ends the program; the info window goes with it.
+void Form2::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Raise(&Viewer::Form_Unload);
+    if (info_) info_->hide();
+}
+
+host::WindowState Form2::State() const {
+    if (isMinimized()) return host::WindowState::Minimized;
+    if (isMaximized() || isFullScreen()) return host::WindowState::Maximized;
+    return host::WindowState::Normal;
+}
+
+int Form2::OuterWidthTwips() const { return static_cast<int>(std::lround(frameGeometry().width() * Twips())); }
+int Form2::OuterHeightTwips() const { return static_cast<int>(std::lround(frameGeometry().height() * Twips())); }
+
+// The size is set at once; the minimum-size hint keeps a window manager that
+// is resizing the window from dragging it below the floor again.
+void Form2::SetOuterWidthTwips(int twips) {
+    const int frame = frameGeometry().width() - width();
+    const int client = std::max(0, static_cast<int>(std::ceil(twips / Twips())) - frame);
+    setMinimumWidth(client);
+    resize(client, height());
+}
+
+void Form2::SetOuterHeightTwips(int twips) {
+    const int frame = frameGeometry().height() - height();
+    const int client = std::max(0, static_cast<int>(std::ceil(twips / Twips())) - frame);
+    setMinimumHeight(client);
+    resize(width(), client);
+}
+
+int Form2::ClientWidthTwips() const { return PixelsToTwips(*this, width()); }
+int Form2::ClientHeightTwips() const { return PixelsToTwips(*this, height()); }
+
+int Form2::ScreenWidthTwips() const {
+    const QScreen* s = screen();
+    return s ? PixelsToTwips(*this, s->geometry().width()) : 0;
+}
+
+int Form2::ScreenHeightTwips() const {
+    const QScreen* s = screen();
+    return s ? PixelsToTwips(*this, s->geometry().height()) : 0;
+}
+
+void Form2::MoveTwips(int left, int top) { move(TwipsToPixels(*this, left), TwipsToPixels(*this, top)); }
+
+int Form2::PanelWidthTwips() const { return PixelsToTwips(*this, picture1_->width()); }
+
+void Form2::SetPanelVisible(bool visible) { picture1_->setVisible(visible); }
+
+int Form2::ScrollValue(int which) const { return scroll_.at(static_cast<std::size_t>(which - 1))->value(); }
+
+void Form2::SetCaption(Caption label, const std::string& text) {
+    captions_.at(static_cast<std::size_t>(label))->setText(QString::fromStdString(text));
+}
+
+// The label's top-left corner goes to the raster pixel of the user point; the
+// raster counts device pixels, the label logical ones.
+void Form2::PlaceLabel(AxisLabel label, double left, double top) {
+    const host::Raster& r = canvas_->Surface();
+    const double dpr = canvas_->devicePixelRatioF();
+    constexpr double kFar = 1e6;  // anything beyond is off the canvas anyway
+    const double x = std::clamp(r.ToPixelX(left) / dpr, -kFar, kFar);
+    const double y = std::clamp(r.ToPixelY(top) / dpr, -kFar, kFar);
+    axisLabels_.at(static_cast<std::size_t>(label))->move(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+}
+
+void Form2::SetLabelVisible(AxisLabel label, bool visible) {
+    axisLabels_.at(static_cast<std::size_t>(label))->setVisible(visible);
+}
+
+void Form2::SetInfoButton(const std::string& caption, const std::string& toolTip) {
+    command2_->setText(QString::fromStdString(caption));
+    command2_->setToolTip(QString::fromStdString(toolTip));
+}
+
+FormHlp& Form2::Info() {
+    if (!info_) info_ = new FormHlp([this] { Raise(&Viewer::FormHlp_Form_Unload); });
+    return *info_;
+}
+
+// A minimised info window counts as visible, so the button hides it.
+bool Form2::InfoVisible() { return Info().isVisible(); }
+
+void Form2::SetInfoVisible(bool visible) {
+    FormHlp& info = Info();
+    if (!visible) {
+        info.hide();
+        return;
+    }
+    // Shown means readable: a window hidden while minimised comes back restored.
+    info.setWindowState(info.windowState() & ~Qt::WindowMinimized);
+    info.show();
+    info.raise();
+}
+
+void Form2::SetInfoText(const std::string& text) { Info().SetText(text); }
+
+void Form2::MoveInfoTwips(int left, int top) { Info().move(TwipsToPixels(*this, left), TwipsToPixels(*this, top)); }
+
+}  // namespace viewer::qt
