@@ -89,6 +89,9 @@ private:
 
     // Shared sweep helpers: the colour of a cell and the four-fold plot.
     host::Colour CellColour(double u, double v, host::Fault& f) const noexcept;
+    // The colour of the cell a sweep position (p, q) shows: Grid(p, q), or
+    // under Mirror Grid(HalfW - p, HalfH - q).
+    host::Colour PositionColour(double p, double q, host::Fault& f) const noexcept;
     // Pump point: presents, runs events; true when the sweep must stop.
     bool PumpPoint();
     // The direction of tk7, tk8 and tk9: forward (outward) when true.
@@ -105,6 +108,11 @@ inline host::Colour Carpet::CellColour(double u, double v, host::Fault& f) const
     const std::int16_t cell = s_.grid.Read(u, v, f);
     const double k = host::Mod(cell, s_.NCol, f);
     return s_.Pal[static_cast<std::size_t>(k < 0 ? -k : k) & 15u];
+}
+
+inline host::Colour Carpet::PositionColour(double p, double q, host::Fault& f) const noexcept {
+    if (s_.Mirror != 0) return CellColour(s_.HalfW - p, s_.HalfH - q, f);
+    return CellColour(p, q, f);
 }
 
 }  // namespace carpet

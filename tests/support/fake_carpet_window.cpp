@@ -65,11 +65,12 @@ void FakeCarpetWindow::EndProgram() {
 }
 
 // Setting the outer size raises the resize at once, nested, as the platform does.
+// Whole pixels: the window becomes at least as large as asked.
 void FakeCarpetWindow::SetOuterWidthTwips(int twips) {
-    ResizeClient(twips / host::kTwipsPerPixel - kFrameWidth, clientH_);
+    ResizeClient((twips + host::kTwipsPerPixel - 1) / host::kTwipsPerPixel - kFrameWidth, clientH_);
 }
 void FakeCarpetWindow::SetOuterHeightTwips(int twips) {
-    ResizeClient(clientW_, twips / host::kTwipsPerPixel - kFrameHeight);
+    ResizeClient(clientW_, (twips + host::kTwipsPerPixel - 1) / host::kTwipsPerPixel - kFrameHeight);
 }
 
 }  // namespace testing_support
