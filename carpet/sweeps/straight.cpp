@@ -7,84 +7,97 @@
 
 namespace carpet {
 
-using sweeps::NotPassed;
+namespace {
 
-void Carpet::tk1() {
-    host::Raster& r = window_.Surface();
-    host::Fault f = host::Fault::None;
-    const double xFrom = s_.XFrom, xTo = s_.XTo, step = s_.SweepStep;
-    for (s_.X = xFrom; NotPassed(s_.X, xTo, step); s_.X += step) {
-        const double yTo = s_.HalfH;
-        for (s_.Y = 0; s_.Y <= yTo; s_.Y += 1) {
-            const host::Colour c = PositionColour(s_.X, s_.Y, f);
-            if (f != host::Fault::None) return OnFailure();
-            s_.CurColor = c;
-            sweeps::PlotAround(r, s_.X, s_.Y, c);
-        }
-        if (PumpPoint()) return;
+constexpr host::Fault kNone = host::Fault::None;
+
+// The loops of a wipe: lines at outer = from, from + step, ... to (bounds read
+// once), and along each line inner = 0, 1, ... up to innerEnd as it reads when
+// the line begins. paint() paints one position and answers false when an
+// operation failed; stop() is the pump point after each line. False on a
+// failure.
+template <class Paint, class Stop>
+bool Wipe(double& outer, double from, double to, double step, double& inner, const double& innerEnd, Paint paint,
+          Stop stop) {
+    for (outer = from; sweeps::NotPassed(outer, to, step); outer += step) {
+        const double end = innerEnd;
+        for (inner = 0; inner <= end; inner += 1)
+            if (!paint()) return false;
+        if (stop()) return true;
     }
+    return true;
 }
 
+// Each position (X, Y) in its own cell's colour, once round the quadrants.
+template <class ColourAt, class Stop>
+bool WipeAround(CarpetState& s, host::Raster& r, double& outer, double from, double to, double& inner,
+                const double& innerEnd, ColourAt colourAt, Stop stop) {
+    const auto paint = [&] {
+        host::Fault f = kNone;
+        const host::Colour c = colourAt(s.X, s.Y, f);
+        if (f != kNone) return false;
+        s.CurColor = c;
+        sweeps::PlotAround(r, s.X, s.Y, c);
+        return true;
+    };
+    return Wipe(outer, from, to, s.SweepStep, inner, innerEnd, paint, stop);
+}
+
+}  // namespace
+
+void Carpet::tk1() {
+    const auto colourAt = [this](double p, double q, host::Fault& f) { return PositionColour(p, q, f); };
+    const auto stop = [this] { return PumpPoint(); };
+    if (!WipeAround(s_, window_.Surface(), s_.X, s_.XFrom, s_.XTo, s_.Y, s_.HalfH, colourAt, stop)) OnFailure();
+}
+
+// tk1 turned a quarter: rows instead of columns, the same cells and plots.
 void Carpet::tk2() {
-    host::Raster& r = window_.Surface();
-    host::Fault f = host::Fault::None;
-    const double yFrom = s_.YFrom, yTo = s_.YTo, step = s_.SweepStep;
-    for (s_.Y = yFrom; NotPassed(s_.Y, yTo, step); s_.Y += step) {
-        const double xTo = s_.HalfW;
-        for (s_.X = 0; s_.X <= xTo; s_.X += 1) {
-            const host::Colour c = PositionColour(s_.X, s_.Y, f);
-            if (f != host::Fault::None) return OnFailure();
-            s_.CurColor = c;
-            sweeps::PlotAround(r, s_.X, s_.Y, c);
-        }
-        if (PumpPoint()) return;
-    }
+    const auto colourAt = [this](double p, double q, host::Fault& f) { return PositionColour(p, q, f); };
+    const auto stop = [this] { return PumpPoint(); };
+    if (!WipeAround(s_, window_.Surface(), s_.Y, s_.YFrom, s_.YTo, s_.X, s_.HalfW, colourAt, stop)) OnFailure();
 }
 
 // The right half is painted by the column x = X, the left half by x = X - HalfW,
 // the mirror image of the partner column HalfW - X; both move the same way.
 void Carpet::tk3() {
     host::Raster& r = window_.Surface();
-    host::Fault f = host::Fault::None;
-    const double xFrom = s_.XFrom, xTo = s_.XTo, step = s_.SweepStep;
-    for (s_.X = xFrom; NotPassed(s_.X, xTo, step); s_.X += step) {
-        const double yTo = s_.HalfH;
-        for (s_.Y = 0; s_.Y <= yTo; s_.Y += 1) {
-            const host::Colour c = PositionColour(s_.X, s_.Y, f);
-            const host::Colour partner = PositionColour(s_.HalfW - s_.X, s_.Y, f);
-            if (f != host::Fault::None) return OnFailure();
-            s_.CurColor = c;
-            const double left = s_.X - s_.HalfW;
-            sweeps::Plot(r, s_.X, s_.Y, c);
-            sweeps::Plot(r, s_.X, -s_.Y, c);
-            sweeps::Plot(r, left, s_.Y, partner);
-            sweeps::Plot(r, left, -s_.Y, partner);
-        }
-        if (PumpPoint()) return;
-    }
+    host::Fault f = kNone;
+    const auto paint = [&] {
+        const host::Colour c = PositionColour(s_.X, s_.Y, f);
+        const host::Colour partner = PositionColour(s_.HalfW - s_.X, s_.Y, f);
+        if (f != kNone) return false;
+        s_.CurColor = c;
+        const double left = s_.X - s_.HalfW;
+        sweeps::Plot(r, s_.X, s_.Y, c);
+        sweeps::Plot(r, s_.X, -s_.Y, c);
+        sweeps::Plot(r, left, s_.Y, partner);
+        sweeps::Plot(r, left, -s_.Y, partner);
+        return true;
+    };
+    const auto stop = [this] { return PumpPoint(); };
+    if (!Wipe(s_.X, s_.XFrom, s_.XTo, s_.SweepStep, s_.Y, s_.HalfH, paint, stop)) OnFailure();
 }
 
 // The upper half is painted by the row y = Y, the lower half by y = Y - HalfH,
 // the mirror image of the partner row HalfH - Y; both move the same way.
 void Carpet::tk4() {
     host::Raster& r = window_.Surface();
-    host::Fault f = host::Fault::None;
-    const double yFrom = s_.YFrom, yTo = s_.YTo, step = s_.SweepStep;
-    for (s_.Y = yFrom; NotPassed(s_.Y, yTo, step); s_.Y += step) {
-        const double xTo = s_.HalfW;
-        for (s_.X = 0; s_.X <= xTo; s_.X += 1) {
-            const host::Colour c = PositionColour(s_.X, s_.Y, f);
-            const host::Colour partner = PositionColour(s_.X, s_.HalfH - s_.Y, f);
-            if (f != host::Fault::None) return OnFailure();
-            s_.CurColor = c;
-            const double lower = s_.Y - s_.HalfH;
-            sweeps::Plot(r, s_.X, s_.Y, c);
-            sweeps::Plot(r, -s_.X, s_.Y, c);
-            sweeps::Plot(r, s_.X, lower, partner);
-            sweeps::Plot(r, -s_.X, lower, partner);
-        }
-        if (PumpPoint()) return;
-    }
+    host::Fault f = kNone;
+    const auto paint = [&] {
+        const host::Colour c = PositionColour(s_.X, s_.Y, f);
+        const host::Colour partner = PositionColour(s_.X, s_.HalfH - s_.Y, f);
+        if (f != kNone) return false;
+        s_.CurColor = c;
+        const double lower = s_.Y - s_.HalfH;
+        sweeps::Plot(r, s_.X, s_.Y, c);
+        sweeps::Plot(r, -s_.X, s_.Y, c);
+        sweeps::Plot(r, s_.X, lower, partner);
+        sweeps::Plot(r, -s_.X, lower, partner);
+        return true;
+    };
+    const auto stop = [this] { return PumpPoint(); };
+    if (!Wipe(s_.Y, s_.YFrom, s_.YTo, s_.SweepStep, s_.X, s_.HalfW, paint, stop)) OnFailure();
 }
 
 }  // namespace carpet
