@@ -1,0 +1,26 @@
+#pragma once
+// weaver-render's work: the carpet engine on an in-memory window.
+
+#include <QImage>
+#include <iosfwd>
+#include <string>
+
+#include "tools/weaver-render/render_options.h"
+
+namespace weaver_render {
+
+// Attempts a cycle makes before it gives up on fixed parameters that never
+// show more than one colour.
+constexpr int kAttemptLimit = 1000;
+
+// One pattern attempt (no repeat test, no sweep) as the text of --grid.
+std::string GridText(const RenderOptions& options);
+
+// One whole image cycle on a surface cleared to the background. False with a
+// message when no attempt passed the repeat test.
+bool RenderImage(const RenderOptions& options, QImage& image, std::string& error);
+
+// Does what the options ask; returns the exit status (0 done, 1 failed).
+int Run(const RenderOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace weaver_render

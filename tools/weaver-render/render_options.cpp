@@ -1,0 +1,218 @@
+#include "tools/weaver-render/render_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+
+namespace weaver_render {
+
+namespace {
+
+bool ParseDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return errno == 0 && end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+bool ParseInt(const std::string& text, long long lo, long long hi, long long& out) {
+    double d = 0;
+    if (!ParseDouble(text, d) || d != std::floor(d) || d < static_cast<double>(lo) || d > static_cast<double>(hi))
+        return false;
+    out = static_cast<long long>(d);
+    return true;
+}
+
+bool IsWhole(double v) { return v == std::floor(v); }
+
+struct Parameter {
+    const char* name;
+    std::optional<double> carpet::FixedParameters::*field;
+    std::function<bool(double)> inRange;
+    const char* range;
+};
+
+const double kPi = 4 * std::atan(1.0);
+// The angle range is given in radians computed from Pi; allow for the last digit.
+const double kAngleSlack = 1e-12;
+
+const Parameter kParameters[] = {
+    {"Family", &carpet::FixedParameters::Family, [](double v) { return IsWhole(v) && v >= 1 && v <= 4; },
+     "a whole number 1..4"},
+    {"FormulaRoll", &carpet::FixedParameters::FormulaRoll, [](double v) { return v >= 0 && v < 120; }, "0 <= value < 120"},
+    {"RhoRoll", &carpet::FixedParameters::RhoRoll, [](double v) { return v >= 0 && v < 99; }, "0 <= value < 99"},
+    {"ModulRoll", &carpet::FixedParameters::ModulRoll, [](double v) { return v >= 0 && v < 99; }, "0 <= value < 99"},
+    {"NCol", &carpet::FixedParameters::NCol, [](double v) { return IsWhole(v) && v >= 2 && v <= 15; },
+     "a whole number 2..15"},
+    {"Fa", &carpet::FixedParameters::Fa, [](double v) { return v >= 0.05 && v < 1.05; }, "0.05 <= value < 1.05"},
+    {"Fb", &carpet::FixedParameters::Fb, [](double v) { return v >= 0.05 && v < 1.05; }, "0.05 <= value < 1.05"},
+    {"Angle", &carpet::FixedParameters::Angle,
+     [](double v) { return v >= kPi / 36 - kAngleSlack && v <= kPi / 36 + kPi / 9 + kAngleSlack; },
+     "pi/36 <= value <= pi/36 + pi/9 (radians)"},
+    {"RingStep", &carpet::FixedParameters::RingStep, [](double v) { return v >= 5 && v < 95; }, "5 <= value < 95"},
+    {"FlipX", &carpet::FixedParameters::FlipX, [](double v) { return v == 0 || v == 1; }, "0 or 1"},
+    {"Mirror", &carpet::FixedParameters::Mirror, [](double v) { return v == 0 || v == 1; }, "0 or 1"},
+    {"SweepRoll", &carpet::FixedParameters::SweepRoll, [](double v) { return IsWhole(v) && v >= 1 && v <= 71; },
+     "a whole number 1..71"},
+    {"ImageKind", &carpet::FixedParameters::ImageKind, [](double v) { return v == 1 || v == 2; }, "1 or 2"},
+    {"SweepStep", &carpet::FixedParameters::SweepStep, [](double v) { return v == 1 || v == -1; }, "1 or -1"},
+};
+
+}  // namespace
+
+bool SetParameter(const std::string& name, const std::string& value, carpet::FixedParameters& fixed,
+                  std::string& error) {
+    for (const Parameter& p : kParameters) {
+        if (name != p.name) continue;
+        double v = 0;
+        if (!ParseDouble(value, v)) {
+            error = "--set " + name + ": '" + value + "' is not a number";
+            return false;
+        }
+        if (!p.inRange(v)) {
+            error = "--set " + name + "=" + value + ": out of range, must be " + p.range;
+            return false;
+        }
+        fixed.*p.field = v;
+        return true;
+    }
+    std::string names;
+    for (const Parameter& p : kParameters) names += std::string(names.empty() ? "" : ", ") + p.name;
+    error = "--set: unknown parameter '" + name + "' (known: " + names + ")";
+    return false;
+}
+
+bool ParseArguments(const std::vector<std::string>& args, RenderOptions& o, std::string& error) {
+    auto value = [&](std::size_t& i, std::string& out) {
+        if (i + 1 >= args.size()) {
+            error = args[i] + ": a value is missing";
+            return false;
+        }
+        out = args[++i];
+        return true;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        long long n = 0;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--size") {
+            if (!value(i, v)) return false;
+            const std::size_t x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), 1, 32766, w) ||
+                !ParseInt(v.substr(x + 1), 1, 32766, h)) {
+                error = "--size: '" + v + "' is not WxH with whole numbers 1..32766";
+                return false;
+            }
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else if (a == "--seed") {
+            if (!value(i, v)) return false;
+            if (!ParseInt(v, 0, 4294967295LL, n)) {
+                error = "--seed: '" + v + "' is not a whole number 0..4294967295";
+                return false;
+            }
+            o.seed = static_cast<std::uint32_t>(n);
+        } else if (a == "--set") {
+            if (!value(i, v)) return false;
+            std::stringstream list(v);
+            std::string item;
+            while (std::getline(list, item, ',')) {
+                const std::size_t eq = item.find('=');
+                if (eq == std::string::npos) {
+                    error = "--set: '" + item + "' is not NAME=VALUE";
+                    return false;
+                }
+                if (!SetParameter(item.substr(0, eq), item.substr(eq + 1), o.fixed, error)) return false;
+            }
+        } else if (a == "--grid") {
+            if (!value(i, o.gridFile)) return false;
+        } else if (a == "--out") {
+            if (!value(i, o.out)) return false;
+        } else if (a == "--background") {
+            if (!value(i, v)) return false;
+            char* end = nullptr;
+            const unsigned long rgb = std::strtoul(v.c_str(), &end, 16);
+            if (v.size() != 6 || end != v.c_str() + 6) {
+                error = "--background: '" + v + "' is not RRGGBB in hexadecimal";
+                return false;
+            }
+            o.background = host::ColourRgb(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                                           static_cast<int>(rgb & 0xFF));
+        } else if (a == "--sweep") {
+            if (!value(i, v)) return false;
+            if (v.size() != 3 || v.compare(0, 2, "tk") != 0 || v[2] < '1' || v[2] > '9') {
+                error = "--sweep: '" + v + "' is not one of tk1..tk9";
+                return false;
+            }
+            o.sweep = v[2] - '0';
+        } else if (a == "--direction") {
+            if (!value(i, v)) return false;
+            if (v != "out" && v != "in") {
+                error = "--direction: '" + v + "' is not out or in";
+                return false;
+            }
+            o.direction = v == "out" ? 1 : -1;
+        } else if (a == "--pumps") {
+            if (!value(i, v)) return false;
+            if (!ParseInt(v, 1, 1000000000, n)) {
+                error = "--pumps: '" + v + "' is not a whole number of at least 1";
+                return false;
+            }
+            o.pumps = static_cast<int>(n);
+        } else if (a == "--count") {
+            if (!value(i, v)) return false;
+            if (!ParseInt(v, 1, 100000, n)) {
+                error = "--count: '" + v + "' is not a whole number 1..100000";
+                return false;
+            }
+            o.count = static_cast<int>(n);
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    if (o.help) return true;
+    if (o.gridFile.empty() && o.out.empty()) {
+        error = "nothing to do: give --grid FILE or --out FILE.png";
+        return false;
+    }
+    if (o.count > 0 && (o.out.empty() || o.out.back() != '/')) {
+        error = "--count: --out must name a directory ending in /";
+        return false;
+    }
+    if (o.count == 0 && !o.out.empty() && o.out.back() == '/') {
+        error = "--out: a directory needs --count N";
+        return false;
+    }
+    return true;
+}
+
+std::string Usage() {
+    return "usage: weaver-render [--size WxH] [--seed N] [--set NAME=VALUE[,NAME=VALUE...]]\n"
+           "                     (--grid FILE | --out FILE.png | --count N --out DIR/)\n"
+           "                     [--background RRGGBB] [--sweep tkN] [--direction out|in] [--pumps K]\n"
+           "\n"
+           "  --size WxH        client area in pixels (default 1920x1080)\n"
+           "  --seed N          seed of the random sequence (default: from the clock)\n"
+           "  --set ...         fix image parameters after each roll: Family, FormulaRoll, RhoRoll,\n"
+           "                    ModulRoll, NCol, Fa, Fb, Angle, RingStep, FlipX, Mirror, SweepRoll,\n"
+           "                    ImageKind, SweepStep (1 or -1)\n"
+           "  --grid FILE       one pattern attempt, written as text: 'HalfW HalfH faults cellmax',\n"
+           "                    then rows Y = 0..HalfH of Grid(0, Y) .. Grid(HalfW, Y)\n"
+           "  --out FILE.png    one whole image cycle, written as PNG\n"
+           "  --count N         N images with consecutive seeds into the directory --out DIR/\n"
+           "  --background      colour of the cleared surface (default 000000)\n"
+           "  --sweep tkN       force the sweep (tk1..tk9)\n"
+           "  --direction       force the direction of any sweep: out or in\n"
+           "  --pumps K         stop the sweep at its K-th pump point, as an early stop would\n"
+           "\n"
+           "exit status: 0 done, 1 failed (file not written, no picture found), 2 bad arguments\n";
+}
+
+}  // namespace weaver_render

@@ -1,0 +1,39 @@
+#pragma once
+// The command line of weaver-render. It is a contract other tools depend on:
+// keep names, meanings and exit statuses as they are.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "carpet/carpet.h"
+
+namespace weaver_render {
+
+struct RenderOptions {
+    int width = 1920, height = 1080;            // --size: the client area in pixels
+    std::optional<std::uint32_t> seed;          // --seed: else from the clock
+    carpet::FixedParameters fixed;              // --set NAME=VALUE,...
+    std::string gridFile;                       // --grid FILE
+    std::string out;                            // --out FILE.png, or DIR/ with --count
+    host::Colour background = 0;                // --background RRGGBB
+    int sweep = 0;                              // --sweep tkN
+    int direction = 0;                          // --direction out (+1) | in (-1)
+    int pumps = 0;                              // --pumps K
+    int count = 0;                              // --count N
+    bool help = false;
+};
+
+// Parses the arguments (without the program name). False with a message that
+// names the offending option or parameter.
+bool ParseArguments(const std::vector<std::string>& args, RenderOptions& options, std::string& error);
+
+// Fixes one image parameter, NAME as in --set. False with a message naming it
+// when the name is unknown or the value outside the range the state allows.
+bool SetParameter(const std::string& name, const std::string& value, carpet::FixedParameters& fixed,
+                  std::string& error);
+
+std::string Usage();
+
+}  // namespace weaver_render
