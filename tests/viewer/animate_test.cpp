@@ -1,0 +1,224 @@
+// The light-clock animation: its steps, its signals and how a run ends.
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "tests/viewer/viewer_fixture.h"
+
+namespace viewer_tests {
+namespace {
+
+using testing_support::FakeViewerWindow;
+
+constexpr host::Colour kBlack = host::StandardColour(0);
+constexpr host::Colour kCyan = host::ColourRgb(0, 255, 255);
+constexpr host::Colour kCyanDark = host::StandardColour(3);
+
+// Index of the step where a signal's u is smallest or largest.
+template <class Better>
+std::size_t Extreme(const std::vector<StepRecord>& steps, int clock, Better better) {
+    std::size_t best = 0;
+    for (std::size_t k = 1; k < steps.size(); ++k)
+        if (better(steps[k].PtU[clock], steps[best].PtU[clock])) best = k;
+    return best;
+}
+
+TEST_F(ViewerTest, ARunTakesTwiceSloDwnStepsAsTheDoubleSumsFall) {
+    EXPECT_EQ(RunOnce(), 2000);
+    window.Scroll(1, 18);
+    EXPECT_EQ(RunOnce(), 1999);
+}
+
+TEST_F(ViewerTest, AtRestBothStandpointsDrawTheSamePicture) {
+    const std::vector<StepRecord> rest = Record();
+    FakeViewerWindow other(kWidth, kHeight);
+    viewer::Viewer moving(other);
+    other.Attach(moving);
+    other.Start();
+    other.ClickOption(2);
+    std::vector<StepRecord> fromMoving;
+    other.EachPump([&] {
+        const viewer::ViewerState& s = moving.State();
+        fromMoving.push_back({s.T, s.PtU, s.PtV, s.CenU, s.CenV});
+    });
+    other.Tick();
+
+    ASSERT_EQ(rest.size(), fromMoving.size());
+    for (std::size_t k = 0; k < rest.size(); ++k)
+        for (int i = 0; i < viewer::kClockPoints; ++i) {
+            ASSERT_NEAR(rest[k].PtU[i], fromMoving[k].PtU[i], 1e-9) << "step " << k << " clock " << i;
+            ASSERT_NEAR(rest[k].PtV[i], fromMoving[k].PtV[i], 1e-9) << "step " << k << " clock " << i;
+        }
+    const host::Raster& a = Surface();
+    const host::Raster& b = other.Surface();
+    int differing = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) differing += a.PixelAt(x, y) != b.PixelAt(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(ViewerTest, AtRestEverySignalIsAsFarFromTheCentreAsTheOthers) {
+    // 2D with the y axis straight up: the screen shows x and y unprojected.
+    window.ClickOption(4);
+    window.Scroll(3, 90);
+    window.Scroll(4, 100);
+    const std::vector<StepRecord> steps = Record();
+    ASSERT_EQ(steps.size(), 2000u);
+    double worst = 0;
+    for (const StepRecord& step : steps) {
+        EXPECT_EQ(step.CenU, 0);
+        for (int i = 0; i < viewer::kClockPoints; ++i) {
+            const double distance = std::hypot(step.PtU[i], step.PtV[i]);
+            worst = std::max(worst, std::fabs(distance - (95 - std::fabs(step.T))));
+        }
+    }
+    EXPECT_LT(worst, 1e-9);  // all reach the mirrors together at T = 0 and meet again at the centre
+}
+
+TEST_F(ViewerTest, AtNineTenthsTheRestSystemSeesTheRearMirrorFirstAndTheMovingSystemAllAtOnce) {
+    struct Case {
+        int standpointOption;
+        double rearT, frontT;  // in units of GammaR
+    };
+    for (const Case c : {Case{1, -0.9, 0.9}, Case{2, 0, 0}}) {
+        SCOPED_TRACE(c.standpointOption);
+        FakeViewerWindow w(kWidth, kHeight);
+        viewer::Viewer v(w);
+        w.Attach(v);
+        w.Start();
+        w.Scroll(1, 18);
+        w.ClickOption(c.standpointOption);
+        w.ClickOption(4);
+        w.Scroll(3, 90);
+        w.Scroll(4, 100);
+        std::vector<StepRecord> steps;
+        w.EachPump([&] {
+            const viewer::ViewerState& s = v.State();
+            steps.push_back({s.T, s.PtU, s.PtV, s.CenU, s.CenV});
+        });
+        w.Tick();
+        const double G = v.State().GammaR;
+        const double step = G / 1000;
+        // The rear signal turns where it is furthest left, the front one furthest right.
+        const std::size_t rear = Extreme(steps, 18, [](double a, double b) { return a < b; });
+        const std::size_t front = Extreme(steps, 0, [](double a, double b) { return a > b; });
+        EXPECT_NEAR(steps[rear].T, c.rearT * G, step);
+        EXPECT_NEAR(steps[front].T, c.frontT * G, step);
+        // The centre moves along the x axis from the emission to the return event.
+        EXPECT_NEAR(steps.front().CenU, -v.State().BetaGammaR, step);
+        EXPECT_NEAR(steps.back().CenU, v.State().BetaGammaR, step);
+        for (const StepRecord& s : steps) ASSERT_EQ(s.CenV, 0);
+    }
+}
+
+TEST_F(ViewerTest, TheTwoDimensionalViewDropsTheTimeOfSignalsAndCentre) {
+    // arg y 0: v shows the time alone (YtoV = 0).
+    struct Case {
+        int viewOption;
+        int standpointOption;
+        bool signalsAtTimeT;  // 3D rest: every signal at v = T; 2D: all at v = 0
+    };
+    for (const Case c : {Case{4, 1, false}, Case{4, 2, false}, Case{3, 1, true}}) {
+        SCOPED_TRACE(c.viewOption * 10 + c.standpointOption);
+        FakeViewerWindow w(kWidth, kHeight);
+        viewer::Viewer v(w);
+        w.Attach(v);
+        w.Start();
+        w.Scroll(1, 10);
+        w.Scroll(3, 0);
+        w.ClickOption(c.viewOption);
+        w.ClickOption(c.standpointOption);
+        w.Scroll(2, -6);
+        std::vector<StepRecord> steps;
+        w.EachPump([&] {
+            const viewer::ViewerState& s = v.State();
+            steps.push_back({s.T, s.PtU, s.PtV, s.CenU, s.CenV});
+            EXPECT_EQ(s.Slope, c.signalsAtTimeT ? 1 : 0);
+        });
+        w.Tick();
+        ASSERT_FALSE(steps.empty());
+        for (const StepRecord& s : steps) {
+            const double expected = c.signalsAtTimeT ? s.T : 0;
+            EXPECT_EQ(s.CenV, expected);
+            for (int i = 0; i < viewer::kClockPoints; ++i) ASSERT_EQ(s.PtV[i], expected) << i;
+        }
+    }
+}
+
+TEST_F(ViewerTest, AnyControlButTheSlowDownEndsTheRunAfterItsStepAndClears) {
+    struct Case {
+        const char* what;
+        std::function<void(FakeViewerWindow&)> act;
+    };
+    const Case cases[] = {
+        {"speed", [](auto& w) { w.Scroll(1, 4); }},
+        {"arg y", [](auto& w) { w.Scroll(3, 200); }},
+        {"mod y", [](auto& w) { w.Scroll(4, 60); }},
+        {"rest system", [](auto& w) { w.ClickOption(1); }},
+        {"moving system", [](auto& w) { w.ClickOption(2); }},
+        {"3D", [](auto& w) { w.ClickOption(3); }},
+        {"2D", [](auto& w) { w.ClickOption(4); }},
+        {"Lorentz", [](auto& w) { w.ClickCheck(3); }},
+        {"Tracing", [](auto& w) { w.ClickCheck(4); }},
+        {"resize", [](auto& w) { w.ResizeClient(700, 520); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunOnce();  // a run that ends by time leaves its picture
+        ASSERT_LT(Count(Surface().Background()), Surface().Width() * Surface().Height());
+        window.After(10, [&] { c.act(window); });
+        EXPECT_EQ(RunOnce(), 10);
+        EXPECT_EQ(S().Redraw, 1);
+        EXPECT_EQ(Count(Surface().Background()), Surface().Width() * Surface().Height());
+    }
+}
+
+TEST_F(ViewerTest, SlowingDownMidRunContinuesFromTheCurrentTime) {
+    window.After(100, [&] { window.Scroll(2, 6); });
+    const std::vector<StepRecord> steps = Record();
+    ASSERT_GT(steps.size(), 102u);
+    EXPECT_NEAR(steps[99].T - steps[98].T, 0.095, 1e-12);
+    EXPECT_NEAR(steps[100].T - steps[99].T, 95 / 11390.625, 1e-12);
+    EXPECT_NEAR(steps[101].T - steps[100].T, 95 / 11390.625, 1e-12);
+    EXPECT_LE(steps.back().T, 95);
+    EXPECT_GT(steps.back().T + 95 / 11390.625, 95);  // ran out of time, not ended early
+    EXPECT_EQ(S().Redraw, 0);
+}
+
+TEST_F(ViewerTest, ASettingChangedBetweenRunsClearsNothingAndTheNextFrameRunsInFull) {
+    RunOnce();
+    const int background = Count(Surface().Background());
+    window.Scroll(3, 250);
+    EXPECT_EQ(S().Redraw, 1);
+    EXPECT_EQ(Count(Surface().Background()), background);
+    EXPECT_EQ(RunOnce(), 2000);
+}
+
+TEST_F(ViewerTest, TheEndButtonEndsTheProgramInTheMiddleOfARun) {
+    window.After(5, [&] { window.ClickCommand(1); });
+    const int before = window.Pumps();
+    EXPECT_THROW(window.Tick(), host::ProgramEnded);
+    EXPECT_TRUE(window.Ended());
+    EXPECT_EQ(window.Pumps() - before, 5);
+}
+
+TEST_F(ViewerTest, TheNextRunErasesTheCentreDotLeftAtTheReturnEvent) {
+    RunOnce();
+    const host::Raster& r = Surface();
+    const int px = static_cast<int>(r.ToPixelX(0.0f));
+    const int py = static_cast<int>(r.ToPixelY(95.0f));
+    EXPECT_EQ(S().CenU, 0);
+    EXPECT_NEAR(S().CenV, 95, 0.095);
+    ASSERT_EQ(r.PixelAt(px, py), kCyan);
+    ASSERT_EQ(r.PixelAt(px - 1, py), kCyan);
+
+    FrameAndFirstStep();
+    // Painted black three pixels wide; the centre's path is drawn again through it.
+    EXPECT_EQ(r.PixelAt(px - 1, py), kBlack);
+    EXPECT_EQ(r.PixelAt(px + 1, py), kBlack);
+    EXPECT_EQ(r.PixelAt(px, py), kCyanDark);
+}
+
+}  // namespace
+}  // namespace viewer_tests

@@ -1,0 +1,200 @@
+#include "viewer/render.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace viewer {
+
+namespace {
+
+constexpr int kMaxSide = 16384;  // keeps a typo from asking for gigabytes
+constexpr int kMaxRuns = 100000;
+
+bool ParseInt(const std::string& text, int& value) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+') ++first;
+    const auto [end, ec] = std::from_chars(first, last, value);
+    return ec == std::errc() && end == last && first != last;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ParseInt(text.substr(0, x), width) && ParseInt(text.substr(x + 1), height) && width >= 1 &&
+           height >= 1 && width <= kMaxSide && height <= kMaxSide;
+}
+
+struct IntOption {
+    const char* name;
+    int RenderOptions::*field;
+    int min, max;
+};
+
+constexpr IntOption kIntOptions[] = {
+    {"--speed", &RenderOptions::speed, -18, 18},       {"--slowdown", &RenderOptions::slowdown, -6, 6},
+    {"--arg-y", &RenderOptions::argY, 0, 360},          {"--mod-y", &RenderOptions::modY, 10, 120},
+    {"--runs", &RenderOptions::runs, 1, kMaxRuns},      {"--steps", &RenderOptions::steps, 1, 2147483647},
+};
+
+struct FlagOption {
+    const char* name;
+    bool RenderOptions::*field;
+};
+
+constexpr FlagOption kFlagOptions[] = {
+    {"--lorentz", &RenderOptions::lorentz},
+    {"--tracing", &RenderOptions::tracing},
+};
+
+}  // namespace
+
+const std::string& RenderUsage() {
+    static const std::string usage =
+        "usage: zembrano-render [options] (--out FILE.png | --dump FILE | both)\n"
+        "Draws Zembrano's light clocks without a display.\n"
+        "  --size WxH              client area of the main window in pixels, panel included (1024x720)\n"
+        "  --speed N               v/c scroll bar, -18..18 (0); v/c = N x 0.05\n"
+        "  --slowdown N            SloDwn scroll bar, -6..6 (0); SloDwn = 1000 x 1.5^N\n"
+        "  --arg-y N               projection angle of the y axis in degrees, 0..360 (300)\n"
+        "  --mod-y N               projection size of the y axis in hundredths, 10..120 (45)\n"
+        "  --view 2d|3d            (3d)\n"
+        "  --standpoint rest|moving  (rest)\n"
+        "  --lorentz               show the Lorentz diagram\n"
+        "  --tracing               leave coloured traces of the light signals\n"
+        "  --runs R                frames and runs drawn one after another (1)\n"
+        "  --steps K               the last run stops after K steps\n"
+        "  --out FILE.png          the drawing area left of the panel, as PNG\n"
+        "  --dump FILE             T, then 'PtU PtV' for the 37 clocks, then 'CenU CenV'\n"
+        "  --help                  this text\n";
+    return usage;
+}
+
+ParsedArguments ParseRenderArguments(const std::vector<std::string>& args) {
+    ParsedArguments parsed;
+    RenderOptions& o = parsed.options;
+    auto fail = [&](std::string message) {
+        parsed.error = std::move(message);
+        return parsed;
+    };
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string& arg = args[k];
+        if (arg == "--help" || arg == "-h") {
+            parsed.help = true;
+            return parsed;
+        }
+        bool known = false;
+        for (const FlagOption& flag : kFlagOptions) {
+            if (arg == flag.name) {
+                o.*flag.field = true;
+                known = true;
+            }
+        }
+        if (known) continue;
+
+        static constexpr const char* kValued[] = {"--size", "--speed", "--slowdown", "--arg-y", "--mod-y", "--view",
+                                                   "--standpoint", "--runs", "--steps", "--out", "--dump"};
+        for (const char* name : kValued) known = known || arg == name;
+        if (!known) return fail("unknown option '" + arg + "'");
+        if (k + 1 >= args.size()) return fail(arg + " needs a value");
+        const std::string& value = args[++k];
+
+        if (arg == "--size") {
+            if (!ParseSize(value, o.width, o.height))
+                return fail("--size: '" + value + "' is not WxH with whole numbers from 1 to " +
+                            std::to_string(kMaxSide));
+        } else if (arg == "--view") {
+            if (value != "2d" && value != "3d") return fail("--view: '" + value + "' is neither 2d nor 3d");
+            o.view2D = value == "2d";
+        } else if (arg == "--standpoint") {
+            if (value != "rest" && value != "moving")
+                return fail("--standpoint: '" + value + "' is neither rest nor moving");
+            o.moving = value == "moving";
+        } else if (arg == "--out" || arg == "--dump") {
+            if (value.empty()) return fail(arg + " needs a file name");
+            (arg == "--out" ? o.out : o.dump) = value;
+        } else {
+            for (const IntOption& opt : kIntOptions) {
+                if (arg != opt.name) continue;
+                int n = 0;
+                if (!ParseInt(value, n)) return fail(arg + ": '" + value + "' is not a whole number");
+                if (n < opt.min || n > opt.max)
+                    return fail(arg + ": " + value + " is out of range " + std::to_string(opt.min) + ".." +
+                                std::to_string(opt.max));
+                o.*opt.field = n;
+            }
+        }
+    }
+    if (o.out.empty() && o.dump.empty()) return fail("give --out FILE.png or --dump FILE (or both)");
+    return parsed;
+}
+
+// The in-memory window, which ends "the program" once the last run has taken
+// its allowed steps: no code of the run goes on after that pump.
+class Rendering::Window final : public MemoryWindow {
+public:
+    using MemoryWindow::MemoryWindow;
+
+    void LimitSteps(int steps) {
+        limit_ = steps;
+        taken_ = 0;
+    }
+
+    void PumpEvents() override {
+        MemoryWindow::PumpEvents();
+        if (limit_ > 0 && ++taken_ >= limit_) EndProgram();
+    }
+
+private:
+    int limit_ = 0;
+    int taken_ = 0;
+};
+
+Rendering::Rendering(const RenderOptions& options)
+    : options_(options), window_(std::make_unique<Window>(options.width, options.height)), engine_(*window_) {
+    window_->Attach(engine_);
+}
+
+Rendering::~Rendering() = default;
+
+const host::Raster& Rendering::Surface() const { return window_->Surface(); }
+
+int Rendering::DrawingWidth() const { return window_->DrawingWidthPixels(); }
+
+void Rendering::Run() {
+    Window& w = *window_;
+    w.Start();
+    w.Scroll(1, options_.speed);
+    w.Scroll(2, options_.slowdown);
+    w.Scroll(3, options_.argY);
+    w.Scroll(4, options_.modY);
+    w.ClickOption(options_.moving ? 2 : 1);
+    w.ClickOption(options_.view2D ? 4 : 3);
+    if (options_.lorentz) w.ClickCheck(3);
+    if (options_.tracing) w.ClickCheck(4);
+    for (int run = 1; run <= options_.runs; ++run) {
+        w.LimitSteps(run == options_.runs ? options_.steps : 0);
+        try {
+            w.Tick();
+        } catch (const host::ProgramEnded&) {
+            return;  // the last run's steps are used up
+        }
+    }
+}
+
+std::string Rendering::DumpText() const {
+    const ViewerState& s = engine_.State();
+    std::string text;
+    char line[96];
+    std::snprintf(line, sizeof line, "%.17g\n", s.T);
+    text += line;
+    for (int i = 0; i < kClockPoints; ++i) {
+        std::snprintf(line, sizeof line, "%.17g %.17g\n", s.PtU[i], s.PtV[i]);
+        text += line;
+    }
+    std::snprintf(line, sizeof line, "%.17g %.17g\n", s.CenU, s.CenV);
+    text += line;
+    return text;
+}
+
+}  // namespace viewer

@@ -1,0 +1,67 @@
+#pragma once
+// zembrano-render without its main: the command line, and frames and runs on
+// the in-memory window as the timer would drive them. The program only adds
+// the PNG writer.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "viewer/memory_window.h"
+
+namespace viewer {
+
+struct RenderOptions {
+    int width = 1024;  // client area in pixels, the panel's strip included
+    int height = 720;
+    int speed = 0;     // HScroll1
+    int slowdown = 0;  // HScroll2
+    int argY = 300;    // HScroll3
+    int modY = 45;     // HScroll4
+    bool view2D = false;
+    bool moving = false;
+    bool lorentz = false;
+    bool tracing = false;
+    int runs = 1;
+    int steps = 0;  // > 0: the last run stops after this many steps
+    std::string out;
+    std::string dump;
+};
+
+struct ParsedArguments {
+    RenderOptions options;
+    bool help = false;
+    std::string error;  // empty when the arguments are good
+};
+
+// The arguments after the program's name. An unknown option, a missing,
+// malformed or out-of-range value is an error naming the option.
+ParsedArguments ParseRenderArguments(const std::vector<std::string>& args);
+const std::string& RenderUsage();
+
+// Exit status for bad arguments.
+inline constexpr int kUsageError = 2;
+
+class Rendering {
+public:
+    explicit Rendering(const RenderOptions& options);
+    ~Rendering();
+
+    // Start-up, the controls, then the frames and runs.
+    void Run();
+
+    const ViewerState& State() const { return engine_.State(); }
+    const host::Raster& Surface() const;
+    // The drawing area left of the panel, in pixels.
+    int DrawingWidth() const;
+    // T, then "PtU PtV" for the 37 clocks, then "CenU CenV", 17 significant digits.
+    std::string DumpText() const;
+
+private:
+    class Window;
+    RenderOptions options_;
+    std::unique_ptr<Window> window_;
+    Viewer engine_;
+};
+
+}  // namespace viewer
