@@ -32,17 +32,9 @@ TEST_F(ViewerTest, ARunTakesTwiceSloDwnStepsAsTheDoubleSumsFall) {
 
 TEST_F(ViewerTest, AtRestBothStandpointsDrawTheSamePicture) {
     const std::vector<StepRecord> rest = Record();
-    FakeViewerWindow other(kWidth, kHeight);
-    viewer::Viewer moving(other);
-    other.Attach(moving);
-    other.Start();
-    other.ClickOption(2);
-    std::vector<StepRecord> fromMoving;
-    other.EachPump([&] {
-        const viewer::ViewerState& s = moving.State();
-        fromMoving.push_back({s.T, s.PtU, s.PtV, s.CenU, s.CenV});
-    });
-    other.Tick();
+    StartedViewer other;
+    other.window.ClickOption(2);
+    const std::vector<StepRecord> fromMoving = other.Record();
 
     ASSERT_EQ(rest.size(), fromMoving.size());
     for (std::size_t k = 0; k < rest.size(); ++k)
@@ -83,22 +75,14 @@ TEST_F(ViewerTest, AtNineTenthsTheRestSystemSeesTheRearMirrorFirstAndTheMovingSy
     };
     for (const Case c : {Case{1, -0.9, 0.9}, Case{2, 0, 0}}) {
         SCOPED_TRACE(c.standpointOption);
-        FakeViewerWindow w(kWidth, kHeight);
-        viewer::Viewer v(w);
-        w.Attach(v);
-        w.Start();
-        w.Scroll(1, 18);
-        w.ClickOption(c.standpointOption);
-        w.ClickOption(4);
-        w.Scroll(3, 90);
-        w.Scroll(4, 100);
-        std::vector<StepRecord> steps;
-        w.EachPump([&] {
-            const viewer::ViewerState& s = v.State();
-            steps.push_back({s.T, s.PtU, s.PtV, s.CenU, s.CenV});
-        });
-        w.Tick();
-        const double G = v.State().GammaR;
+        StartedViewer w;
+        w.window.Scroll(1, 18);
+        w.window.ClickOption(c.standpointOption);
+        w.window.ClickOption(4);
+        w.window.Scroll(3, 90);
+        w.window.Scroll(4, 100);
+        const std::vector<StepRecord> steps = w.Record();
+        const double G = w.S().GammaR;
         const double step = G / 1000;
         // The rear signal turns where it is furthest left, the front one furthest right.
         const std::size_t rear = Extreme(steps, 18, [](double a, double b) { return a < b; });
@@ -106,8 +90,8 @@ TEST_F(ViewerTest, AtNineTenthsTheRestSystemSeesTheRearMirrorFirstAndTheMovingSy
         EXPECT_NEAR(steps[rear].T, c.rearT * G, step);
         EXPECT_NEAR(steps[front].T, c.frontT * G, step);
         // The centre moves along the x axis from the emission to the return event.
-        EXPECT_NEAR(steps.front().CenU, -v.State().BetaGammaR, step);
-        EXPECT_NEAR(steps.back().CenU, v.State().BetaGammaR, step);
+        EXPECT_NEAR(steps.front().CenU, -w.S().BetaGammaR, step);
+        EXPECT_NEAR(steps.back().CenU, w.S().BetaGammaR, step);
         for (const StepRecord& s : steps) ASSERT_EQ(s.CenV, 0);
     }
 }
@@ -121,26 +105,18 @@ TEST_F(ViewerTest, TheTwoDimensionalViewDropsTheTimeOfSignalsAndCentre) {
     };
     for (const Case c : {Case{4, 1, false}, Case{4, 2, false}, Case{3, 1, true}}) {
         SCOPED_TRACE(c.viewOption * 10 + c.standpointOption);
-        FakeViewerWindow w(kWidth, kHeight);
-        viewer::Viewer v(w);
-        w.Attach(v);
-        w.Start();
-        w.Scroll(1, 10);
-        w.Scroll(3, 0);
-        w.ClickOption(c.viewOption);
-        w.ClickOption(c.standpointOption);
-        w.Scroll(2, -6);
-        std::vector<StepRecord> steps;
-        w.EachPump([&] {
-            const viewer::ViewerState& s = v.State();
-            steps.push_back({s.T, s.PtU, s.PtV, s.CenU, s.CenV});
-            EXPECT_EQ(s.Slope, c.signalsAtTimeT ? 1 : 0);
-        });
-        w.Tick();
+        StartedViewer w;
+        w.window.Scroll(1, 10);
+        w.window.Scroll(3, 0);
+        w.window.ClickOption(c.viewOption);
+        w.window.ClickOption(c.standpointOption);
+        w.window.Scroll(2, -6);
+        const std::vector<StepRecord> steps = w.Record();
         ASSERT_FALSE(steps.empty());
         for (const StepRecord& s : steps) {
             const double expected = c.signalsAtTimeT ? s.T : 0;
             EXPECT_EQ(s.CenV, expected);
+            EXPECT_EQ(s.Slope, c.signalsAtTimeT ? 1 : 0);
             for (int i = 0; i < viewer::kClockPoints; ++i) ASSERT_EQ(s.PtV[i], expected) << i;
         }
     }
@@ -166,11 +142,11 @@ TEST_F(ViewerTest, AnyControlButTheSlowDownEndsTheRunAfterItsStepAndClears) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RunOnce();  // a run that ends by time leaves its picture
-        ASSERT_LT(Count(Surface().Background()), Surface().Width() * Surface().Height());
+        ASSERT_LT(Count(Surface().Background()), Pixels());
         window.After(10, [&] { c.act(window); });
         EXPECT_EQ(RunOnce(), 10);
         EXPECT_EQ(S().Redraw, 1);
-        EXPECT_EQ(Count(Surface().Background()), Surface().Width() * Surface().Height());
+        EXPECT_EQ(Count(Surface().Background()), Pixels());
     }
 }
 

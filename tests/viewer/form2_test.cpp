@@ -133,12 +133,9 @@ TEST_F(ViewerTest, EndButtonAndCloseBoxEndTheProgram) {
     EXPECT_THROW(window.ClickCommand(1), host::ProgramEnded);
     EXPECT_TRUE(window.Ended());
 
-    FakeViewerWindow other(kWidth, kHeight);
-    viewer::Viewer second(other);
-    other.Attach(second);
-    other.Start();
-    EXPECT_THROW(other.Close(), host::ProgramEnded);
-    EXPECT_TRUE(other.Ended());
+    StartedViewer other;
+    EXPECT_THROW(other.window.Close(), host::ProgramEnded);
+    EXPECT_TRUE(other.window.Ended());
 }
 
 TEST_F(ViewerTest, ResizeMapsTheDrawingAreaLeftOfThePanelWithTheOriginNearItsMiddle) {
@@ -164,10 +161,10 @@ TEST_F(ViewerTest, ResizeMapsTheDrawingAreaLeftOfThePanelWithTheOriginNearItsMid
 TEST_F(ViewerTest, ResizeHidesThePanelClearsAndAsksForANewFrame) {
     RunOnce();
     EXPECT_TRUE(window.PanelVisible());
-    EXPECT_LT(Count(Surface().Background()), kWidth * kHeight);
+    EXPECT_LT(Count(Surface().Background()), Pixels());
     window.ResizeClient(700, 500);
     EXPECT_FALSE(window.PanelVisible());
-    EXPECT_EQ(Count(Surface().Background()), 700 * 500);
+    EXPECT_EQ(Count(Surface().Background()), Pixels());
     EXPECT_EQ(S().Redraw, 1);
 }
 
@@ -213,10 +210,7 @@ TEST_F(ViewerTest, AfterAHeightSnapTheOuterResizeKeepsTheScaleReadInTheNestedOne
     window.ResizeClient(640, 100);
     const host::Raster& snapped = Surface();
 
-    FakeViewerWindow fresh(640, window.ClientHeightPixels());
-    viewer::Viewer other(fresh);
-    fresh.Attach(other);
-    fresh.Start();
+    StartedViewer fresh(640, window.ClientHeightPixels());
     const host::Raster& direct = fresh.Surface();
 
     EXPECT_EQ(snapped.ScaleLeft(), direct.ScaleLeft());

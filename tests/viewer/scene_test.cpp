@@ -74,30 +74,19 @@ TEST_F(ViewerTest, TheTwoDimensionalViewHasNoTimeAxisNoTimeLabelsAndNoLorentzDia
     EXPECT_EQ(At(0, 110), kCyan);
     EXPECT_GT(Count(kBlue), 0);
 
-    testing_support::FakeViewerWindow flat(kWidth, kHeight);
-    viewer::Viewer engine2D(flat);
-    flat.Attach(engine2D);
-    flat.Start();
-    flat.Scroll(1, 12);
-    flat.ClickCheck(3);
-    flat.ClickOption(4);
-    flat.After(1, [&] { flat.Close(); });
-    EXPECT_THROW(flat.Tick(), host::ProgramEnded);
-    const host::Raster& r = flat.Surface();
-    auto at = [&](double u, double v) {
-        return r.PixelAt(static_cast<int>(r.ToPixelX(Single(u))), static_cast<int>(r.ToPixelY(Single(v))));
-    };
-    EXPECT_EQ(at(0, 80), r.Background());
-    EXPECT_EQ(at(0, 110), r.Background());
-    int blue = 0;
-    for (int y = 0; y < r.Height(); ++y)
-        for (int x = 0; x < r.Width(); ++x) blue += r.PixelAt(x, y) == kBlue;
-    EXPECT_EQ(blue, 0);
-    EXPECT_FALSE(flat.Label(AxisLabel::t_as).visible);
-    EXPECT_FALSE(flat.Label(AxisLabel::t_mov_as).visible);
-    EXPECT_TRUE(flat.Label(AxisLabel::x_as).visible);
-    EXPECT_EQ(flat.Label(AxisLabel::x_mov_as).top, Single(-0.95));
-    EXPECT_EQ(engine2D.State().PtV[0], 0);  // the outline lies in the plane of the screen's u axis at y = 0
+    StartedViewer flat;
+    flat.window.Scroll(1, 12);
+    flat.window.ClickCheck(3);
+    flat.window.ClickOption(4);
+    flat.FrameAndFirstStep();
+    EXPECT_EQ(flat.At(0, 80), flat.Surface().Background());
+    EXPECT_EQ(flat.At(0, 110), flat.Surface().Background());
+    EXPECT_EQ(flat.Count(kBlue), 0);
+    EXPECT_FALSE(flat.window.Label(AxisLabel::t_as).visible);
+    EXPECT_FALSE(flat.window.Label(AxisLabel::t_mov_as).visible);
+    EXPECT_TRUE(flat.window.Label(AxisLabel::x_as).visible);
+    EXPECT_EQ(flat.window.Label(AxisLabel::x_mov_as).top, Single(-0.95));
+    EXPECT_EQ(flat.S().PtV[0], 0);  // the outline lies in the plane of the screen's u axis at y = 0
 }
 
 TEST_F(ViewerTest, TracingCyclesBlueBlueBlackGreenGreenBlackRedRedBlack) {
@@ -132,20 +121,14 @@ TEST_F(ViewerTest, TheFirstStepPaintsTheOutlinePointsInTheTraceColour) {
     };
     for (const Case c : {Case{false, kBlack}, Case{true, kBlue}}) {
         SCOPED_TRACE(c.tracing);
-        testing_support::FakeViewerWindow w(kWidth, kHeight);
-        viewer::Viewer v(w);
-        w.Attach(v);
-        w.Start();
-        if (c.tracing) w.ClickCheck(4);
-        w.After(1, [&] { w.Close(); });
-        EXPECT_THROW(w.Tick(), host::ProgramEnded);
-        const viewer::ViewerState& s = v.State();
-        const host::Raster& r = w.Surface();
+        StartedViewer w;
+        if (c.tracing) w.window.ClickCheck(4);
+        w.FrameAndFirstStep();
+        const viewer::ViewerState& s = w.S();
         for (int i : {4, 9, 27}) {
             const double u = s.YtoU * s.MirY[i] + s.MirX[i];
             const double vv = s.YtoV * s.MirY[i] + s.MirT[i];
-            EXPECT_EQ(r.PixelAt(static_cast<int>(r.ToPixelX(Single(u))), static_cast<int>(r.ToPixelY(Single(vv)))),
-                      c.colour)
+            EXPECT_EQ(w.At(u, vv), c.colour)
                 << "clock " << i;
         }
     }

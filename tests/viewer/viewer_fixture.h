@@ -16,14 +16,15 @@ struct StepRecord {
     double T = 0;
     viewer::ClockArray PtU{}, PtV{};
     double CenU = 0, CenV = 0;
+    double Slope = 0;
 };
 
-class ViewerTest : public ::testing::Test {
-protected:
+// Form2 loaded and shown (its first resize has run), no tick yet.
+struct StartedViewer {
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
 
-    ViewerTest() : window(kWidth, kHeight), engine(window) {
+    explicit StartedViewer(int width = kWidth, int height = kHeight) : window(width, height), engine(window) {
         window.Attach(engine);
         window.Start();
     }
@@ -43,7 +44,7 @@ protected:
         std::vector<StepRecord> steps;
         window.EachPump([&] {
             const viewer::ViewerState& s = engine.State();
-            steps.push_back({s.T, s.PtU, s.PtV, s.CenU, s.CenV});
+            steps.push_back({s.T, s.PtU, s.PtV, s.CenU, s.CenV, s.Slope});
         });
         window.Tick();
         window.EachPump({});
@@ -65,7 +66,9 @@ protected:
         return n;
     }
 
-    // The colour at a user point.
+    int Pixels() { return Surface().Width() * Surface().Height(); }
+
+    // The colour at a user point, as the host maps it.
     host::Colour At(double u, double v) {
         return Surface().PixelAt(static_cast<int>(Surface().ToPixelX(static_cast<float>(u))),
                                  static_cast<int>(Surface().ToPixelY(static_cast<float>(v))));
@@ -74,5 +77,7 @@ protected:
     testing_support::FakeViewerWindow window;
     viewer::Viewer engine;
 };
+
+class ViewerTest : public ::testing::Test, public StartedViewer {};
 
 }  // namespace viewer_tests
