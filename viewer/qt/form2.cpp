@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QScreen>
 #include <algorithm>
@@ -114,6 +115,47 @@ constexpr CheckDesign kChecks[] = {
     {"Check4", "&Tracing", 4080, &Viewer::Check4_Click},
 };
 
+// Keys as on the classic scroll bar: left, up and page up go towards the
+// minimum, right, down and page down towards the maximum. (QScrollBar turns
+// the arrow keys of a horizontal bar the other way round.)
+class ScrollBar final : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const SliderAction action = ForKey(event->key());
+        if (action == SliderNoAction) {
+            QScrollBar::keyPressEvent(event);
+            return;
+        }
+        triggerAction(action);
+        event->accept();
+    }
+
+private:
+    static SliderAction ForKey(int key) {
+        switch (key) {
+            case Qt::Key_Left:
+            case Qt::Key_Up:
+                return SliderSingleStepSub;
+            case Qt::Key_Right:
+            case Qt::Key_Down:
+                return SliderSingleStepAdd;
+            case Qt::Key_PageUp:
+                return SliderPageStepSub;
+            case Qt::Key_PageDown:
+                return SliderPageStepAdd;
+            case Qt::Key_Home:
+                return SliderToMinimum;
+            case Qt::Key_End:
+                return SliderToMaximum;
+            default:
+                return SliderNoAction;
+        }
+    }
+};
+
 void SetColour(QWidget& widget, QPalette::ColorRole role, const QColor& colour) {
     QPalette palette = widget.palette();
     palette.setColor(role, colour);
@@ -168,7 +210,7 @@ void Form2::BuildPanel() {
 
     for (std::size_t i = 0; i < scroll_.size(); ++i) {
         const ScrollDesign& d = kScrolls[i];
-        auto* bar = new QScrollBar(Qt::Horizontal, picture1_);
+        auto* bar = new ScrollBar(Qt::Horizontal, picture1_);
         bar->setObjectName(QString::fromLatin1(d.name));
         bar->setRange(d.minimum, d.maximum);
         bar->setValue(d.value);
@@ -353,7 +395,6 @@ void Form2::SetInfoVisible(bool visible) {
     // Shown means readable: a window hidden while minimised comes back restored.
     info.setWindowState(info.windowState() & ~Qt::WindowMinimized);
     info.show();
-    info.raise();
 }
 
 void Form2::SetInfoText(const std::string& text) { Info().SetText(text); }
