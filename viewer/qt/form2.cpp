@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QScreen>
 #include <algorithm>
@@ -156,6 +157,16 @@ private:
     }
 };
 
+// The panel's bars are short; a thumb as long as the bar is high, as on the
+// classic control, leaves room to see where it stands.
+class SquareThumbStyle final : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_ScrollBarSliderMin) metric = PM_ScrollBarExtent;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 void SetColour(QWidget& widget, QPalette::ColorRole role, const QColor& colour) {
     QPalette palette = widget.palette();
     palette.setColor(role, colour);
@@ -208,10 +219,12 @@ void Form2::BuildPanel() {
     picture1_->setFont(PanelFont());
     picture1_->resize(TwipsToPixels(*this, kPanelWidthTwips), height());
 
+    auto* thumbStyle = new SquareThumbStyle;
     for (std::size_t i = 0; i < scroll_.size(); ++i) {
         const ScrollDesign& d = kScrolls[i];
         auto* bar = new ScrollBar(Qt::Horizontal, picture1_);
         bar->setObjectName(QString::fromLatin1(d.name));
+        bar->setStyle(thumbStyle);
         bar->setRange(d.minimum, d.maximum);
         bar->setValue(d.value);
         bar->setSingleStep(d.smallChange);
@@ -231,6 +244,8 @@ void Form2::BuildPanel() {
         PlaceTwips(*label, c.left, c.top, c.width, c.height);
         captions_[i] = label;
     }
+    // Owned by the panel and, made its child last, deleted after the bars.
+    thumbStyle->setParent(picture1_);
 
     for (const FrameDesign& f : kFrames) {
         auto* frame = new QGroupBox(QString::fromLatin1(f.caption), picture1_);
