@@ -167,6 +167,25 @@ TEST_F(ZembranoWindow, EveryPanelControlRunsItsHandlerAndShowsTheResult) {
     }
 }
 
+TEST_F(ZembranoWindow, KeysReachAScrollBarOnceAClickHasGivenItTheFocus) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QScrollBar& bar = Scroll(1);
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, ScrollPart(bar, QStyle::SC_ScrollBarSlider).center());
+    ASSERT_TRUE(bar.hasFocus());
+    ASSERT_EQ(bar.value(), 0);  // the click on the thumb moved nothing
+
+    // Typed at the window, as the user does: the focused bar takes them.
+    QWindow* window = form.windowHandle();
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_EQ(Caption("Label1"), "v/c : 0.05");
+    QTest::keyClick(window, Qt::Key_Left);
+    QTest::keyClick(window, Qt::Key_Left);
+    EXPECT_EQ(Caption("Label1"), "v/c : -0.05");
+    QTest::keyClick(window, Qt::Key_Home);
+    EXPECT_EQ(Caption("Label1"), "v/c : -0.9");
+}
+
 TEST_F(ZembranoWindow, ThumbDragChangesTheValueOnceWhenLetGo) {
     QScrollBar& bar = Scroll(3);
     const QPoint grab = ScrollPart(bar, QStyle::SC_ScrollBarSlider).center();
