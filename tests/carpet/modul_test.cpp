@@ -39,10 +39,7 @@ TEST(Modul, ShapesTheModulusAsEachShapeDefinesIt) {
     };
     for (const Case& k : cases) {
         ScriptedCarpet c;
-        c.s.ModulRoll = k.ModulRoll;
-        c.s.NCol = k.NCol;
-        c.s.Fa = k.Fa;
-        c.s.Fb = k.Fb;
+        c.Use({.ModulRoll = k.ModulRoll, .NCol = k.NCol, .Fa = k.Fa, .Fb = k.Fb});
         c.s.X = k.X;
         c.s.Y = k.Y;
         c.engine.Modul();
@@ -53,9 +50,7 @@ TEST(Modul, ShapesTheModulusAsEachShapeDefinesIt) {
 
 TEST(Modul, ShapeFiveReachesItsLargestValueAtTheOuterColumnOfTheFirstRow) {
     ScriptedCarpet c(1920, 1080);  // HalfW 961, HalfH 541
-    c.s.ModulRoll = 5;
-    c.s.NCol = 15;
-    c.s.Fa = c.s.Fb = 1;
+    c.Use({.ModulRoll = 5, .NCol = 15, .Fa = 1, .Fb = 1});
     c.s.X = 961;
     c.s.Y = 0;
     c.engine.Modul();
@@ -80,10 +75,7 @@ TEST(Modul, OnAFailureBeepsCallsTheTimerProcedureAndKeepsThePreviousModulus) {
     for (const Failing& k : cases) {
         ScriptedCarpet c;
         c.s.ModV = 123;
-        c.s.ModulRoll = k.ModulRoll;
-        c.s.NCol = 4;
-        c.s.Fa = k.Fa;
-        c.s.Fb = 1;
+        c.Use({.ModulRoll = k.ModulRoll, .NCol = 4, .Fa = k.Fa, .Fb = 1});
         c.s.X = k.X;
         c.s.Y = k.Y;
         c.window.Timer().intervals.clear();

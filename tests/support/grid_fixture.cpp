@@ -52,9 +52,6 @@ bool ParseSettings(std::string_view list, carpet::FixedParameters& fixed, std::s
 
 }  // namespace
 
-OffscreenCarpetWindow::OffscreenCarpetWindow(int clientWidth, int clientHeight)
-    : width_(clientWidth), height_(clientHeight), raster_(clientWidth, clientHeight) {}
-
 bool ParseRenderArguments(std::string_view args, RenderRequest& request, std::string& error) {
     std::istringstream in{std::string(args)};
     std::string word;

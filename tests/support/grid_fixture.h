@@ -10,54 +10,9 @@
 #include <vector>
 
 #include "carpet/carpet.h"
+#include "carpet/memory_window.h"
 
 namespace testing_support {
-
-// A carpet window with no screen behind it: its client area has exactly the
-// size asked for (no frame, so no minimum outer size applies), it counts beeps
-// and runs no events.
-class OffscreenCarpetWindow final : public carpet::Window {
-public:
-    OffscreenCarpetWindow(int clientWidth, int clientHeight);
-
-    int Beeps() const { return beeps_; }
-
-    host::Raster& Surface() override { return raster_; }
-    void PumpEvents() override {}
-    void Beep() override { ++beeps_; }
-    void EndProgram() override { throw host::ProgramEnded{}; }
-    host::WindowState State() const override { return host::WindowState::Normal; }
-    int ClientWidth() const override { return width_; }
-    int ClientHeight() const override { return height_; }
-    int OuterWidthTwips() const override { return width_ * host::kTwipsPerPixel; }
-    int OuterHeightTwips() const override { return height_ * host::kTwipsPerPixel; }
-    // Nothing to resize: the surface keeps its size.
-    void SetOuterWidthTwips(int) override {}
-    void SetOuterHeightTwips(int) override {}
-    bool TextVisible() const override { return false; }
-    void SetTextVisible(bool) override {}
-    void SetText(const std::string&) override {}
-    void SetTextSize(int, int) override {}
-    host::Timer& Timer1() override { return timer_; }
-
-private:
-    class QuietTimer final : public host::Timer {
-    public:
-        void SetEnabled(bool e) override { enabled_ = e; }
-        bool Enabled() const override { return enabled_; }
-        void SetInterval(int ms) override { interval_ = ms; }
-        int Interval() const override { return interval_; }
-
-    private:
-        bool enabled_ = false;
-        int interval_ = 1;
-    };
-
-    int width_, height_;
-    host::Raster raster_;
-    QuietTimer timer_;
-    int beeps_ = 0;
-};
 
 struct RenderRequest {
     int width = 0, height = 0;
@@ -68,7 +23,7 @@ struct RenderRequest {
 // carpet::FixedParameters). False with a message on anything else.
 bool ParseRenderArguments(std::string_view args, RenderRequest& request, std::string& error);
 
-// An engine with an off-screen window and a fixed seed, sized by Form_Resize,
+// An engine on a memory window (no minimum size) with a fixed seed, sized by Form_Resize,
 // that runs single pattern attempts with the request's fixed parameters.
 class PatternAttempt {
 public:
@@ -84,7 +39,7 @@ public:
     int Faults() const { return faults_; }
 
 private:
-    OffscreenCarpetWindow window_;
+    carpet::MemoryWindow window_;
     std::unique_ptr<host::Random> random_;
     std::unique_ptr<carpet::Carpet> engine_;
     int faults_ = 0;

@@ -7,6 +7,16 @@
 
 namespace testing_support {
 
+// The per-image values the cell formulas read, with harmless defaults, so a
+// test names only the ones it is about.
+struct CellParameters {
+    double Family = 1;
+    float FormulaRoll = 0, RhoRoll = 0, ModulRoll = 0, NCol = 5;
+    double Fa = 0.5, Fb = 0.5, FlipX = 0;
+    double Angle = 0.17453292519943295;  // pi / 18
+    float RingStep = 12;
+};
+
 struct ScriptedCarpet {
     explicit ScriptedCarpet(int clientWidth = 1000, int clientHeight = 500)
         : window(clientWidth, clientHeight), engine(window, random), s(engine.State()) {
@@ -14,6 +24,19 @@ struct ScriptedCarpet {
         engine.Form_Resize();
         s.CycleState = 0;
         s.grid.Create(s.HalfW, s.HalfH);
+    }
+
+    void Use(const CellParameters& p) {
+        s.Family = p.Family;
+        s.FormulaRoll = p.FormulaRoll;
+        s.RhoRoll = p.RhoRoll;
+        s.ModulRoll = p.ModulRoll;
+        s.NCol = p.NCol;
+        s.Fa = p.Fa;
+        s.Fb = p.Fb;
+        s.FlipX = p.FlipX;
+        s.Angle = p.Angle;
+        s.RingStep = p.RingStep;
     }
 
     // Places the cell loop at (x, y) and computes that one cell.
