@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "viewer/qt/design.h"
@@ -62,7 +63,7 @@ protected:
     template <class T>
     T& Find(const char* name) {
         T* child = form.findChild<T*>(QString::fromLatin1(name));
-        if (!child) ADD_FAILURE() << "no control " << name;
+        if (!child) throw std::runtime_error(std::string("no control ") + name);  // fails the test
         return *child;
     }
     QScrollBar& Scroll(int which) { return Find<QScrollBar>(("HScroll" + std::to_string(which)).c_str()); }

@@ -25,30 +25,38 @@ constexpr int kStartClientHeightTwips = 8400;
 constexpr host::Colour kButtonColour = host::ColourRgb(255, 255, 192);
 constexpr host::Colour kMovingAxisColour = host::ColourRgb(0, 255, 255);
 
+// Rectangles in twips: left, top, width, height.
+struct TwipsRect {
+    int left, top, width, height;
+};
+
+void Place(QWidget& child, const TwipsRect& r) { PlaceTwips(child, r.left, r.top, r.width, r.height); }
+
 struct ScrollDesign {
     const char* name;
-    int top, minimum, maximum, value, smallChange, largeChange;
+    TwipsRect rect;
+    int minimum, maximum, value, smallChange, largeChange;
     void (Viewer::*onChange)();
 };
 
 constexpr ScrollDesign kScrolls[] = {
-    {"HScroll1", 120, -18, 18, 0, 1, 1, &Viewer::HScroll1_Change},
-    {"HScroll2", 600, -6, 6, 0, 1, 1, &Viewer::HScroll2_Change},
-    {"HScroll3", 1080, 0, 360, 300, 2, 10, &Viewer::HScroll3_Change},
-    {"HScroll4", 1560, 10, 120, 45, 1, 10, &Viewer::HScroll4_Change},
+    {"HScroll1", {120, 120, 972, 252}, -18, 18, 0, 1, 1, &Viewer::HScroll1_Change},
+    {"HScroll2", {120, 600, 972, 252}, -6, 6, 0, 1, 1, &Viewer::HScroll2_Change},
+    {"HScroll3", {120, 1080, 972, 252}, 0, 360, 300, 2, 10, &Viewer::HScroll3_Change},
+    {"HScroll4", {120, 1560, 972, 252}, 10, 120, 45, 1, 10, &Viewer::HScroll4_Change},
 };
 
 struct LabelDesign {
     const char* name;
     const char* caption;
-    int left, top, width, height;
+    TwipsRect rect;
 };
 
 constexpr LabelDesign kCaptions[] = {
-    {"Label1", "v/c : 0", 120, 360, 972, 252},
-    {"Label2", "SloDwn : 0", 120, 840, 975, 255},
-    {"Label3", "arg y : 300", 120, 1320, 1215, 255},
-    {"Label4", "mod y : .45", 120, 1800, 975, 255},
+    {"Label1", "v/c : 0", {120, 360, 972, 252}},
+    {"Label2", "SloDwn : 0", {120, 840, 975, 255}},
+    {"Label3", "arg y : 300", {120, 1320, 1215, 255}},
+    {"Label4", "mod y : .45", {120, 1800, 975, 255}},
 };
 
 // In the order of viewer::AxisLabel; placed by Scene, so only the size is designed.
@@ -65,10 +73,11 @@ constexpr AxisDesign kAxes[] = {
     {"t_mov_as", "t'", 100, 200, true},
 };
 
+// Options lie in their frame, at positions relative to it.
 struct OptionDesign {
     const char* name;
     const char* caption;
-    int top;
+    TwipsRect rect;
     bool selected;
     void (Viewer::*onClick)();
 };
@@ -76,44 +85,42 @@ struct OptionDesign {
 struct FrameDesign {
     const char* name;
     const char* caption;
-    int top;
+    TwipsRect rect;
     OptionDesign options[2];
 };
 
 constexpr FrameDesign kFrames[] = {
-    {"Frame1", "Standpoint", 2040,
-     {{"Option1", "Rest system", 240, true, &Viewer::Option1_Click},
-      {"Option2", "Mov. system", 480, false, &Viewer::Option2_Click}}},
-    {"Frame2", "View 3D/2D", 2880,
-     {{"Option3", "3D = xyt", 240, true, &Viewer::Option3_Click},
-      {"Option4", "2D = xy", 480, false, &Viewer::Option4_Click}}},
-};
-constexpr int kFrameHeight = 855;
-constexpr int kOptionHeight = 252;
-
-struct ButtonDesign {
-    const char* name;
-    const char* caption;
-    const char* toolTip;
-    int top, height;
-    void (Viewer::*onClick)();
-};
-
-constexpr ButtonDesign kButtons[] = {
-    {"Command2", "show Info", "read info", 4560, 372, &Viewer::Command2_Click},
-    {"Command1", "&End", nullptr, 5040, 375, &Viewer::Command1_Click},
+    {"Frame1", "Standpoint", {0, 2040, 1212, 855},
+     {{"Option1", "Rest system", {0, 240, 1212, 252}, true, &Viewer::Option1_Click},
+      {"Option2", "Mov. system", {0, 480, 1212, 252}, false, &Viewer::Option2_Click}}},
+    {"Frame2", "View 3D/2D", {0, 2880, 1212, 855},
+     {{"Option3", "3D = xyt", {0, 240, 1212, 252}, true, &Viewer::Option3_Click},
+      {"Option4", "2D = xy", {0, 480, 1212, 252}, false, &Viewer::Option4_Click}}},
 };
 
 struct CheckDesign {
     const char* name;
     const char* caption;
-    int top;
+    TwipsRect rect;
     void (Viewer::*onClick)();
 };
 
 constexpr CheckDesign kChecks[] = {
-    {"Check3", "&Lorentz", 3720, &Viewer::Check3_Click},
-    {"Check4", "&Tracing", 4080, &Viewer::Check4_Click},
+    {"Check3", "&Lorentz", {0, 3720, 1212, 372}, &Viewer::Check3_Click},
+    {"Check4", "&Tracing", {0, 4080, 1212, 372}, &Viewer::Check4_Click},
+};
+
+struct ButtonDesign {
+    const char* name;
+    const char* caption;
+    const char* toolTip;
+    TwipsRect rect;
+    void (Viewer::*onClick)();
+};
+
+constexpr ButtonDesign kButtons[] = {
+    {"Command2", "show Info", "read info", {120, 4560, 975, 372}, &Viewer::Command2_Click},
+    {"Command1", "&End", nullptr, {120, 5040, 975, 375}, &Viewer::Command1_Click},
 };
 
 // Keys as on the classic scroll bar: left, up and page up go towards the
@@ -233,7 +240,7 @@ void Form2::BuildPanel() {
         bar->setTracking(false);
         // Once clicked, arrows and page keys move it.
         bar->setFocusPolicy(Qt::StrongFocus);
-        PlaceTwips(*bar, 120, d.top, 972, 252);
+        Place(*bar, d.rect);
         connect(bar, &QScrollBar::valueChanged, this, [this, h = d.onChange] { Raise(h); });
         scroll_[i] = bar;
 
@@ -241,7 +248,7 @@ void Form2::BuildPanel() {
         auto* label = new QLabel(QString::fromLatin1(c.caption), picture1_);
         label->setObjectName(QString::fromLatin1(c.name));
         label->setTextFormat(Qt::PlainText);
-        PlaceTwips(*label, c.left, c.top, c.width, c.height);
+        Place(*label, c.rect);
         captions_[i] = label;
     }
     // Owned by the panel and, made its child last, deleted after the bars.
@@ -250,13 +257,13 @@ void Form2::BuildPanel() {
     for (const FrameDesign& f : kFrames) {
         auto* frame = new QGroupBox(QString::fromLatin1(f.caption), picture1_);
         frame->setObjectName(QString::fromLatin1(f.name));
-        PlaceTwips(*frame, 0, f.top, kPanelWidthTwips, kFrameHeight);
+        Place(*frame, f.rect);
         // Radio buttons sharing a parent exclude each other: one choice per frame.
         for (const OptionDesign& o : f.options) {
             auto* option = new QRadioButton(QString::fromLatin1(o.caption), frame);
             option->setObjectName(QString::fromLatin1(o.name));
             option->setChecked(o.selected);
-            PlaceTwips(*option, 0, o.top, kPanelWidthTwips, kOptionHeight);
+            Place(*option, o.rect);
             connect(option, &QRadioButton::clicked, this, [this, h = o.onClick] { Raise(h); });
         }
     }
@@ -264,7 +271,7 @@ void Form2::BuildPanel() {
     for (const CheckDesign& c : kChecks) {
         auto* check = new QCheckBox(QString::fromLatin1(c.caption), picture1_);
         check->setObjectName(QString::fromLatin1(c.name));
-        PlaceTwips(*check, 0, c.top, kPanelWidthTwips, 372);
+        Place(*check, c.rect);
         connect(check, &QCheckBox::clicked, this, [this, h = c.onClick] { Raise(h); });
     }
 
@@ -273,7 +280,7 @@ void Form2::BuildPanel() {
         button->setObjectName(QString::fromLatin1(b.name));
         if (b.toolTip) button->setToolTip(QString::fromLatin1(b.toolTip));
         SetColour(*button, QPalette::Button, ToQColor(kButtonColour));
-        PlaceTwips(*button, 120, b.top, 975, b.height);
+        Place(*button, b.rect);
         connect(button, &QPushButton::clicked, this, [this, h = b.onClick] { Raise(h); });
         if (b.onClick == &Viewer::Command2_Click) command2_ = button;
     }
