@@ -161,6 +161,8 @@ const host::Raster& Rendering::Surface() const { return window_->Surface(); }
 
 int Rendering::DrawingWidth() const { return window_->DrawingWidthPixels(); }
 
+const MemoryWindow& Rendering::Host() const { return *window_; }
+
 void Rendering::Run() {
     Window& w = *window_;
     w.Start();

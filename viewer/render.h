@@ -54,6 +54,8 @@ public:
     const host::Raster& Surface() const;
     // The drawing area left of the panel, in pixels.
     int DrawingWidth() const;
+    // The in-memory window: where the axis labels were placed.
+    const MemoryWindow& Host() const;
     // T, then "PtU PtV" for the 37 clocks, then "CenU CenV", 17 significant digits.
     std::string DumpText() const;
 

@@ -1,7 +1,11 @@
 // zembrano-render: draws frames and runs of the light clocks headless and
 // writes the picture (PNG) and/or the signal positions (text).
 
+#include <QFont>
+#include <QGuiApplication>
 #include <QImage>
+#include <QLoggingCategory>
+#include <QPainter>
 #include <QString>
 
 #include <cstdio>
@@ -14,6 +18,35 @@
 
 namespace {
 
+// The axis labels are text boxes over the window's canvas; a picture for a
+// slide shows them too, as the window does: bold, the fixed axes in the
+// highlight-text colour (white), the moving ones in cyan.
+void DrawAxisLabels(const viewer::Rendering& rendering, QImage& image) {
+    struct Label {
+        viewer::AxisLabel id;
+        const char* text;
+        QColor colour;
+    };
+    const Label labels[] = {
+        {viewer::AxisLabel::x_as, "x", Qt::white},        {viewer::AxisLabel::t_as, "t", Qt::white},
+        {viewer::AxisLabel::y_as, "y=y'", Qt::white},     {viewer::AxisLabel::x_mov_as, "x'", QColor(0, 255, 255)},
+        {viewer::AxisLabel::t_mov_as, "t'", QColor(0, 255, 255)},
+    };
+    const host::Raster& r = rendering.Surface();
+    QPainter painter(&image);
+    QFont font;
+    font.setPixelSize(11);  // 8.25 points at 96 dots per inch
+    font.setBold(true);
+    painter.setFont(font);
+    for (const Label& label : labels) {
+        const viewer::LabelPlacement& at = rendering.Host().Label(label.id);
+        if (!at.visible || at.placements == 0) continue;
+        const QPointF corner(r.ToPixelX(at.left), r.ToPixelY(at.top));
+        painter.setPen(label.colour);
+        painter.drawText(QRectF(corner, QSizeF(64, 16)), Qt::AlignLeft | Qt::AlignTop, label.text);
+    }
+}
+
 bool WritePng(const viewer::Rendering& rendering, const std::string& path) {
     const host::Raster& r = rendering.Surface();
     // The raster holds 0xFFRRGGBB, the layout of Format_RGB32; only the
@@ -22,6 +55,7 @@ bool WritePng(const viewer::Rendering& rendering, const std::string& path) {
     for (int y = 0; y < r.Height(); ++y)
         std::memcpy(image.scanLine(y), r.Pixels() + static_cast<std::size_t>(y) * r.Width(),
                     static_cast<std::size_t>(image.width()) * sizeof(std::uint32_t));
+    DrawAxisLabels(rendering, image);
     return image.save(QString::fromStdString(path), "PNG");
 }
 
@@ -44,6 +78,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zembrano-render: %s (try --help)\n", parsed.error.c_str());
         return viewer::kUsageError;
     }
+
+    // Text needs fonts, which need a GUI application; no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A headless run has no session runtime directory; Qt's notice about it is noise here.
+    QLoggingCategory::setFilterRules("default.warning=false");
+    int qtArgc = 1;
+    char qtName[] = "zembrano-render";
+    char* qtArgv[] = {qtName, nullptr};
+    QGuiApplication app(qtArgc, qtArgv);
 
     viewer::Rendering rendering(parsed.options);
     rendering.Run();
