@@ -105,7 +105,21 @@ private:
 };
 
 inline host::Colour Carpet::CellColour(double u, double v, host::Fault& f) const noexcept {
-    const std::int16_t cell = s_.grid.Read(u, v, f);
+    // Sweeps read about half a million cells per image, nearly all at whole
+    // indices inside the grid and with NCol whole: those take a short path
+    // with the same result as rounding the indices and taking the remainder
+    // by the numeric rules.
+    const Grid& g = s_.grid;
+    const bool whole = u >= 0 && v >= 0 && u < g.Columns() && v < g.Rows() && u == static_cast<int>(u) &&
+                       v == static_cast<int>(v);
+    const std::int16_t cell = whole ? g.Cell(static_cast<int>(u), static_cast<int>(v)) : g.Read(u, v, f);
+    const float nCol = s_.NCol;
+    if (nCol >= 1 && nCol <= 15 && nCol == static_cast<int>(nCol)) {
+        const int n = static_cast<int>(nCol);
+        if (cell >= 0 && cell < n) return s_.Pal[static_cast<std::size_t>(cell)];
+        const int k = cell % n;  // takes the cell's sign, as Mod does
+        return s_.Pal[static_cast<std::size_t>(k < 0 ? -k : k)];
+    }
     const double k = host::Mod(cell, s_.NCol, f);
     return s_.Pal[static_cast<std::size_t>(k < 0 ? -k : k) & 15u];
 }

@@ -19,12 +19,21 @@ constexpr host::Fault kNone = host::Fault::None;
 template <class Paint, class Stop>
 bool Wipe(double& outer, double from, double to, double step, double& inner, const double& innerEnd, Paint paint,
           Stop stop) {
-    for (outer = from; sweeps::NotPassed(outer, to, step); outer += step) {
+    // The counters run in registers; the state sees every value they take,
+    // including the one that ended each loop.
+    double o = from;
+    for (; sweeps::NotPassed(o, to, step); o += step) {
+        outer = o;
         const double end = innerEnd;
-        for (inner = 0; inner <= end; inner += 1)
+        double i = 0;
+        for (; i <= end; i += 1) {
+            inner = i;
             if (!paint()) return false;
+        }
+        inner = i;
         if (stop()) return true;
     }
+    outer = o;
     return true;
 }
 
