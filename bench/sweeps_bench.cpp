@@ -55,11 +55,8 @@ struct Scene {
     }
 
     void Run(int sweep) {
-        using Sweep = void (carpet::Carpet::*)();
-        static constexpr Sweep kSweeps[] = {&carpet::Carpet::tk1, &carpet::Carpet::tk2, &carpet::Carpet::tk3,
-                                            &carpet::Carpet::tk4, &carpet::Carpet::tk5, &carpet::Carpet::tk6,
-                                            &carpet::Carpet::tk7, &carpet::Carpet::tk8, &carpet::Carpet::tk9};
-        (engine.*kSweeps[sweep - 1])();
+        engine.Opts().forcedSweep = sweep;
+        engine.RunSweep();
     }
 };
 
