@@ -72,7 +72,7 @@ public:
           hh_(static_cast<int>(s.HalfH)),
           cx_(hw_ - 1),
           cy_(hh_ - 1),
-          pixels_(static_cast<std::size_t>(kWidth) * kHeight) {
+          pixels_(static_cast<std::size_t>(kWidth) * kHeight, host::ToArgb(0)) {
         for (int k = 0; k < 16; ++k) argb_[k] = host::ToArgb(s.Pal[k]);
     }
 
@@ -228,6 +228,13 @@ void BM_Plain(benchmark::State& state) {
     const int sweep = static_cast<int>(state.range(0));
     Scene scene;
     Plain plain(scene.s);
+    // The baseline must paint exactly the sweep's picture.
+    RunPlain(plain, sweep, scene.s.Pi);
+    scene.Run(sweep);
+    if (!std::equal(plain.Pixels(), plain.Pixels() + kWidth * kHeight, scene.window.Surface().Pixels())) {
+        state.SkipWithError("the baseline paints other pixels than the sweep");
+        return;
+    }
     for (auto _ : state) {
         RunPlain(plain, sweep, scene.s.Pi);
         benchmark::DoNotOptimize(plain.Pixels());
