@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/grid_fixture.h"
@@ -24,12 +25,12 @@ constexpr int kWidth = 1920, kHeight = 1080;  // HalfW 961, HalfH 541
 
 struct Setup {
     double Family = 1, FormulaRoll = 0, RhoRoll = 0, ModulRoll = 0, NCol = 15, Fa = 0.6, Fb = 0.35;
-    double Angle = 0.17453292519943295, RingStep = 12;
+    double Angle = 0.17453292519943295, RingStep = 12, FlipX = 0;
 };
 
 // ---------------------------------------------------------------- rules
 
-void RunRules(benchmark::State& state, Setup p) {
+testing_support::RenderRequest Request(const Setup& p) {
     testing_support::RenderRequest request;
     request.width = kWidth;
     request.height = kHeight;
@@ -43,7 +44,12 @@ void RunRules(benchmark::State& state, Setup p) {
     f.Fb = p.Fb;
     f.Angle = p.Angle;
     f.RingStep = p.RingStep;
-    f.FlipX = 0;
+    f.FlipX = p.FlipX;
+    return request;
+}
+
+void RunRules(benchmark::State& state, Setup p) {
+    const testing_support::RenderRequest request = Request(p);
     testing_support::PatternAttempt attempt(request);
     for (auto _ : state) {
         attempt.Run();
@@ -54,6 +60,63 @@ void RunRules(benchmark::State& state, Setup p) {
     state.counters["cellmax"] = attempt.State().CellMax;
     state.counters["ns/cell"] =
         benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// ---------------------------------------------------------------- two cores
+
+// Cells of one row Y meet only through column KX of the same row, so the rows
+// can be shared out: two engines each compute a band of rows in the usual
+// order, and the bands are merged. One thing would need more care in a real
+// split: after a failed Modul a cell uses the previous cell's ModV, which for
+// the first row of the second band belongs to the other engine (no bench
+// setting has a failing Modul).
+class SplitAttempt {
+public:
+    explicit SplitAttempt(const testing_support::RenderRequest& request) {
+        for (auto& band : bands_) band = std::make_unique<testing_support::PatternAttempt>(request);
+    }
+
+    void Run() {
+        carpet::CarpetState& first = bands_[0]->Engine().State();
+        const int rows = static_cast<int>(first.HalfH) + 1;
+        const int split = rows / 2;
+        std::thread other([&] { bands_[1]->RunRows(split, rows - 1); });
+        bands_[0]->RunRows(0, split - 1);
+        other.join();
+        const carpet::CarpetState& second = bands_[1]->State();
+        for (int x = 0; x < first.grid.Columns(); ++x)
+            for (int y = split; y < rows; ++y) first.grid.Cell(x, y) = second.grid.Cell(x, y);
+        faults_ = bands_[0]->Faults() + bands_[1]->Faults();
+        cellMax_ = std::max(first.CellMax, second.CellMax);
+    }
+
+    const carpet::Grid& Grid() const { return bands_[0]->State().grid; }
+    int Faults() const { return faults_; }
+    double CellMax() const { return cellMax_; }
+
+private:
+    std::unique_ptr<testing_support::PatternAttempt> bands_[2];
+    int faults_ = 0;
+    double cellMax_ = 0;
+};
+
+void RunSplit(benchmark::State& state, Setup p) {
+    const testing_support::RenderRequest request = Request(p);
+    testing_support::PatternAttempt sequential(request);
+    sequential.Run();
+    SplitAttempt split(request);
+    split.Run();
+    if (split.Grid().Cells() != sequential.State().grid.Cells() || split.Faults() != sequential.Faults() ||
+        split.CellMax() != sequential.State().CellMax) {
+        state.SkipWithError("the split attempt differs from the sequential one");
+        return;
+    }
+    for (auto _ : state) {
+        split.Run();
+        benchmark::DoNotOptimize(split.Grid().Cells().data());
+    }
+    state.counters["faults"] = split.Faults();
+    state.counters["cellmax"] = split.CellMax();
 }
 
 // ---------------------------------------------------------------- plain baseline
@@ -270,9 +333,15 @@ void RadialShapes(std::integer_sequence<int, R...>) {
     (Pair<0>("radial/shape" + std::to_string(R) + "/row7", Setup{2, 7, R}, PlainRadial<R, 7>), ...);
 }
 
+template <int F>
+void RadialRow() {
+    if constexpr (F != 7)  // shape 1 with row 7 runs among the shapes
+        Pair<0>("radial/shape1/row" + std::to_string(F), Setup{2, F, 1}, PlainRadial<1, F>);
+}
+
 template <int... F>
 void RadialRows(std::integer_sequence<int, F...>) {
-    (Pair<0>("radial/shape1/row" + std::to_string(F), Setup{2, F, 1}, PlainRadial<1, F>), ...);
+    (RadialRow<F>(), ...);
 }
 
 template <int... T>
@@ -306,6 +375,18 @@ void RegisterAll() {
     overflow.NCol = 200000;
     Configure(benchmark::RegisterBenchmark("failing/direct-row3-most-cells", RunRules, overflow));
     Configure(benchmark::RegisterBenchmark("failing/direct-row3-no-cell", RunRules, Setup{1, 3}));
+
+    // The same attempts on one core and shared out over two (row 19 with
+    // FlipX is the case where the order within a row matters).
+    Setup flipped{1, 19, 0, 2};
+    flipped.FlipX = 1;
+    for (auto [name, setup] : {std::pair{"direct/row0", Setup{1, 0}}, {"direct/row5", Setup{1, 5}},
+                               {"direct/row10", Setup{1, 10}}, {"radial/shape9/row7", Setup{2, 7, 9}},
+                               {"distance/row6", Setup{4, 6}}, {"direct/row19-flipx", flipped}}) {
+        const std::string base = std::string("two-cores/") + name;
+        Configure(benchmark::RegisterBenchmark((base + "/one-core").c_str(), RunRules, setup)->UseRealTime());
+        Configure(benchmark::RegisterBenchmark((base + "/split").c_str(), RunSplit, setup)->UseRealTime());
+    }
 }
 
 }  // namespace
