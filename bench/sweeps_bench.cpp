@@ -8,7 +8,7 @@
 // colour, through the raster and as plain stores. The pump points run the
 // scripted host's empty pump; presenting the painted region is not included.
 //
-//   ./run bench sweeps       or   build-release/bench/sweeps_bench
+//   ./run bench Sweep        or   build-release/bench/sweeps_bench
 
 #include <benchmark/benchmark.h>
 
@@ -214,7 +214,7 @@ long long PlotsOf(int sweep) {
     return plain.Plots();
 }
 
-void BM_Sweep(benchmark::State& state) {
+void Sweep(benchmark::State& state) {
     const int sweep = static_cast<int>(state.range(0));
     Scene scene;
     for (auto _ : state) {
@@ -224,7 +224,7 @@ void BM_Sweep(benchmark::State& state) {
     SetPlotCounters(state, PlotsOf(sweep));
 }
 
-void BM_Plain(benchmark::State& state) {
+void SweepPlain(benchmark::State& state) {
     const int sweep = static_cast<int>(state.range(0));
     Scene scene;
     Plain plain(scene.s);
@@ -243,7 +243,7 @@ void BM_Plain(benchmark::State& state) {
 }
 
 // One PlotPoint: tk1's plots in a fixed colour.
-void BM_PlotPoint(benchmark::State& state) {
+void SweepPlotPoint(benchmark::State& state) {
     Scene scene;
     host::Raster& r = scene.window.Surface();
     const int hw = static_cast<int>(scene.s.HalfW), hh = static_cast<int>(scene.s.HalfH);
@@ -259,7 +259,7 @@ void BM_PlotPoint(benchmark::State& state) {
     SetPlotCounters(state, 4LL * (hw + 1) * (hh + 1));
 }
 
-void BM_PlainStore(benchmark::State& state) {
+void SweepPlainStore(benchmark::State& state) {
     Scene scene;
     Plain plain(scene.s);
     const std::uint32_t c = host::ToArgb(host::ColourRgb(200, 100, 50));
@@ -271,14 +271,14 @@ void BM_PlainStore(benchmark::State& state) {
     SetPlotCounters(state, 4LL * (plain.HalfW() + 1) * (plain.HalfH() + 1));
 }
 
-void Sweeps(benchmark::internal::Benchmark* b) {
+void NineSweeps(benchmark::internal::Benchmark* b) {
     b->ArgName("tk")->DenseRange(1, 9)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }
 
-BENCHMARK(BM_Sweep)->Apply(Sweeps);
-BENCHMARK(BM_Plain)->Apply(Sweeps);
-BENCHMARK(BM_PlotPoint)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlainStore)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(Sweep)->Apply(NineSweeps);
+BENCHMARK(SweepPlain)->Apply(NineSweeps);
+BENCHMARK(SweepPlotPoint)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(SweepPlainStore)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
