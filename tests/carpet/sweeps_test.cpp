@@ -38,12 +38,18 @@ struct Scene {
         window.Attach(engine);
         window.Surface().SetBackground(kUnpainted);
         engine.Form_Resize();
-        s.CycleState = 0;
         s.Running = 0;
         s.WaitMs = 5000;
         s.Pi = 4 * std::atan(1.0);
         s.NCol = 15;
         for (int k = 0; k < 16; ++k) s.Pal[k] = host::ColourRgb(10 + 15 * k, 200 - 11 * k, 40 + 7 * k);
+        NextImage(mirror, direction);
+    }
+
+    // The next image at the current half sizes: a new grid, Mirror and the
+    // direction.
+    void NextImage(double mirror, int direction) {
+        s.CycleState = 0;
         s.grid.Create(s.HalfW, s.HalfH);
         for (int u = 0; u <= s.HalfW; ++u)
             for (int v = 0; v <= s.HalfH; ++v) s.grid.Cell(u, v) = Stored(u, v);
@@ -408,12 +414,30 @@ TEST(Sweeps, ArcSweepsEndSilentlyAtTheFirstPointBeyondTheOldGrid) {
 // An inward tk7 paints its axis point before its first arc point, at the row
 // the previous image left; that image's window was taller than this one.
 TEST(Sweeps, Tk7SkipsAnAxisPointLeftBeyondALowerWindow) {
-    Scene scene(107, 53, 0, kBackward);
-    scene.s.ArcY = 40;
+    Scene scene(107, 211, 0, kForward);
+    scene.Run(8);
+    ASSERT_GT(scene.s.ArcY, 27) << "the circles of the taller window end high up";
+    scene.window.ResizeClient(107, 53);
+    scene.NextImage(0, kBackward);
     scene.Run(7);
     EXPECT_EQ(scene.window.Beeps(), 0);
     EXPECT_EQ(WrongPositions(scene, false), 0) << "the picture is complete";
     EXPECT_LT(scene.s.ArcRadius, scene.s.RTo) << "the radius loop ran to its end";
+}
+
+// Arc points beyond the 16-bit range need a window some 23,000 pixels across;
+// rather than end the program there, the arc sweeps end without painting.
+TEST(Sweeps, ArcSweepsEndSilentlyWhereAPointWouldOverflowSixteenBits) {
+    for (int sweep : {7, 8}) {
+        SCOPED_TRACE(testing::Message() << "tk" << sweep);
+        Scene scene(107, 53, 0, kBackward);
+        scene.s.HalfW = 20000;
+        scene.s.HalfH = 20000;
+        scene.Run(sweep);
+        EXPECT_EQ(scene.window.Beeps(), 0);
+        EXPECT_EQ(scene.window.Pumps(), 0);
+        EXPECT_EQ(Painted(scene.window.Surface()), 0);
+    }
 }
 
 }  // namespace
