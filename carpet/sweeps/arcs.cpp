@@ -10,6 +10,8 @@
 // arc point beyond the grid can only follow a resize and a click handled in the
 // same pump (the half sizes changed, the grid did not); the sweep ends there,
 // as the straight wipes do in that case, and the next image fits the window.
+// An arc point beyond the 16-bit range (a window some 23,000 pixels across)
+// ends the sweep too, rather than the program.
 
 #include <cmath>
 #include <cstdint>
