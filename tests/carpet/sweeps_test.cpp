@@ -16,7 +16,7 @@ namespace {
 using testing_support::FakeCarpetWindow;
 using testing_support::ScriptedRandom;
 
-constexpr int kLeft = 1, kRight = 2, kMiddle = 4;
+constexpr int kRight = 2, kMiddle = 4;
 constexpr host::Colour kUnpainted = host::ColourRgb(1, 2, 3);
 constexpr int kForward = 1, kBackward = -1;
 
