@@ -27,16 +27,23 @@ inline void Fail(Fault& f, Fault why) noexcept {
     if (f == Fault::None) f = why;
 }
 
-// Round half to even under the default rounding mode (std::round would round
-// half away from zero, which is wrong here).
-inline double RoundHalfEven(double x) noexcept { return std::nearbyint(x); }
+// Round half to even (std::round would round half away from zero, which is
+// wrong here). Adding and taking away 2^52 leaves no fraction bits, so the
+// default rounding mode does the rounding: the same result as std::nearbyint,
+// without the library call that the baseline x86-64 target needs for it.
+inline double RoundHalfEven(double x) noexcept {
+    constexpr double kNoFraction = 4503599627370496.0;  // 2^52
+    if (!(std::fabs(x) < kNoFraction)) return x;       // already whole, or NaN
+    const double r = x >= 0 ? (x + kNoFraction) - kNoFraction : (x - kNoFraction) + kNoFraction;
+    return std::copysign(r, x);
+}
 
 // Int(x): the largest whole number not above x, as a real.
 inline double Int(double x) noexcept { return std::floor(x); }
 
 // Rounds to a 32-bit integer, half to even; outside the range (or NaN) fails.
 inline std::int32_t ToInt32(double x, Fault& f) noexcept {
-    const double r = std::nearbyint(x);
+    const double r = RoundHalfEven(x);
     if (!(r >= -2147483648.0 && r <= 2147483647.0)) {
         Fail(f, Fault::Overflow);
         return 0;
@@ -46,7 +53,7 @@ inline std::int32_t ToInt32(double x, Fault& f) noexcept {
 
 // Rounds to a 16-bit integer, half to even; outside -32768..32767 fails.
 inline std::int16_t ToInt16(double x, Fault& f) noexcept {
-    const double r = std::nearbyint(x);
+    const double r = RoundHalfEven(x);
     if (!(r >= -32768.0 && r <= 32767.0)) {
         Fail(f, Fault::Overflow);
         return 0;

@@ -70,7 +70,7 @@ long long PixelIndex(double f) noexcept {
     constexpr double kFar = 1e9;
     if (!(f > -kFar)) return static_cast<long long>(-kFar);
     if (!(f < kFar)) return static_cast<long long>(kFar);
-    return static_cast<long long>(std::floor(f));
+    return static_cast<long long>(RoundHalfEven(f));
 }
 }  // namespace
 

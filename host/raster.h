@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/colour.h"
+#include "host/numeric.h"
 
 namespace host {
 
@@ -65,9 +66,13 @@ public:
         const double fx = (static_cast<double>(x) - left_) * sx_;
         const double fy = (static_cast<double>(y) - top_) * sy_;
         if (pen_ == 1) {
-            if (fx >= 0.0 && fx < width_ && fy >= 0.0 && fy < height_) {
-                const int px = static_cast<int>(fx);
-                const int py = static_cast<int>(fy);
+            // The nearest pixel, ties to even: whole user units land exactly,
+            // and y and -y (x and -x) land on mirrored pixels.
+            const double rx = RoundHalfEven(fx);
+            const double ry = RoundHalfEven(fy);
+            if (rx >= 0.0 && rx < width_ && ry >= 0.0 && ry < height_) {
+                const int px = static_cast<int>(rx);
+                const int py = static_cast<int>(ry);
                 pixels_[Index(px, py)] = ToArgb(c);
                 MarkDirty(px, py);
             }
@@ -86,9 +91,14 @@ public:
     // Fills the surface with the background; CurrentPoint becomes (0, 0).
     void ClearSurface() noexcept;
 
-    // The pixel column or row a user coordinate falls in (may lie outside).
+    // A user coordinate in pixel units (may lie outside); the pixel painted is
+    // the nearest, ties to even.
     double ToPixelX(double x) const noexcept { return (x - left_) * sx_; }
     double ToPixelY(double y) const noexcept { return (y - top_) * sy_; }
+    // The pixel a point at (x, y) paints (single-precision coordinates, as
+    // the drawing operations take them).
+    int PixelColumn(float x) const noexcept { return static_cast<int>(RoundHalfEven(ToPixelX(x))); }
+    int PixelRow(float y) const noexcept { return static_cast<int>(RoundHalfEven(ToPixelY(y))); }
 
     bool HasPainted() const noexcept { return allDirty_ || dirtyMaxTy_ >= 0; }
 

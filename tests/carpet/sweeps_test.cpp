@@ -79,7 +79,7 @@ struct Scene {
     // The colour at the pixel a point (x, y) falls in.
     host::Colour At(double x, double y) {
         const host::Raster& r = window.Surface();
-        return r.PixelAt(static_cast<int>(std::floor(r.ToPixelX(x))), static_cast<int>(std::floor(r.ToPixelY(y))));
+        return r.PixelAt(r.PixelColumn(static_cast<float>(x)), r.PixelRow(static_cast<float>(y)));
     }
     host::Colour Cell(int u, int v) { return s.Pal[Index(u, v)]; }
 
@@ -126,16 +126,22 @@ TEST(Sweeps, AFinishedPictureShowsEveryCellFourFoldSymmetric) {
         for (double mirror : {0.0, 1.0})
             for (int direction : {kForward, kBackward}) {
                 SCOPED_TRACE(testing::Message() << "tk" << sweep << " Mirror " << mirror << " direction " << direction);
-                // tk5 and tk6 paint their bands at fractional heights unless
-                // the window is square; which pixel row such a height lands
-                // in is the host's rule, so their picture is checked where
-                // every band row is whole.
-                const bool bands = sweep == 5 || sweep == 6;
-                Scene scene(107, bands ? 107 : 53, mirror, direction);
+                Scene scene(107, 53, mirror, direction);
                 scene.Run(sweep);
-                const host::Raster& r = scene.window.Surface();
-                EXPECT_EQ(Asymmetric(r, 53, bands ? 53 : 26), 0);
-                EXPECT_EQ(WrongPositions(scene, sweep != 7 && sweep != 8), 0);
+                EXPECT_EQ(Asymmetric(scene.window.Surface(), 53, 26), 0);
+                // tk5 and tk6 paint their bands at fractional heights unless
+                // the window is square, and such a height reads the cell row
+                // rounded half to even; their cells are checked where every
+                // band row is whole.
+                const bool bands = sweep == 5 || sweep == 6;
+                if (bands) {
+                    Scene square(107, 107, mirror, direction);
+                    square.Run(sweep);
+                    EXPECT_EQ(Asymmetric(square.window.Surface(), 53, 53), 0);
+                    EXPECT_EQ(WrongPositions(square, true), 0);
+                } else {
+                    EXPECT_EQ(WrongPositions(scene, sweep != 7 && sweep != 8), 0);
+                }
             }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "host/numeric.h"
 
@@ -81,6 +82,27 @@ TEST(NumericRules, RoundingIsHalfToEvenAndIntIsFloor) {
         EXPECT_EQ(host::RoundHalfEven(c.x), c.rounded) << c.x;
         EXPECT_EQ(host::Int(c.x), c.floor) << c.x;
     }
+}
+
+TEST(NumericRules, RoundingAgreesWithTheLibrarysRoundToNearestEven) {
+    std::vector<double> values = {0.5, -0.5, -0.3, 4503599627370495.5, -4503599627370495.5, 9007199254740993.0,
+                                  1e300, -1e300, 2147483647.5, -32768.5};
+    for (int k = -4000; k <= 4000; ++k) values.push_back(k / 8.0);
+    std::uint64_t bits = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 20000; ++i) {  // scattered magnitudes and signs
+        bits ^= bits << 13;
+        bits ^= bits >> 7;
+        bits ^= bits << 17;
+        values.push_back(std::ldexp(static_cast<double>(bits >> 11) / 9007199254740992.0, static_cast<int>(bits % 80) - 20) *
+                         ((bits & 1) ? -1 : 1));
+    }
+    for (double x : values) {
+        const double expected = std::nearbyint(x);
+        const double got = host::RoundHalfEven(x);
+        ASSERT_EQ(got, expected) << x;
+        ASSERT_EQ(std::signbit(got), std::signbit(expected)) << x;
+    }
+    EXPECT_TRUE(std::isnan(host::RoundHalfEven(std::nan(""))));
 }
 
 TEST(NumericRules, TheFirstFailureIsKeptAndAFailedProcedureStoresNothingMore) {

@@ -45,11 +45,20 @@ TEST(Raster, ACentredUserScaleMapsEveryUnitToOnePixel) {
     EXPECT_EQ(PaintedIn(r, kRed), (Pixels{{5, 3}, {0, 0}, {9, 5}}));
 }
 
-TEST(Raster, AFractionalCoordinatePaintsThePixelItFallsIn) {
-    Raster r(4, 8);
-    r.SetUserScale(0, 8, 4, 0);  // y upward
-    r.PlotPoint(1, 2.5f, kRed);  // between rows: the pixel covering y in (2, 3]
-    EXPECT_EQ(PaintedIn(r, kRed), (Pixels{{1, 5}}));
+TEST(Raster, AFractionalCoordinatePaintsTheNearestPixelSoMirrorsStayMirrored) {
+    // The carpet scale of a 10 x 10 client area: row 5 is y = 0.
+    for (const double halfH : {5.0, 4.0}) {
+        Raster r(10, 10);
+        r.SetUserScale(-5, halfH, 5, halfH - 10);
+        r.PlotPoint(1, 2.5f, kRed);
+        r.PlotPoint(1, -2.5f, kBlue);
+        const Pixels up = PaintedIn(r, kRed), down = PaintedIn(r, kBlue);
+        ASSERT_EQ(up.size(), 1u);
+        ASSERT_EQ(down.size(), 1u);
+        const int centreRow = static_cast<int>(halfH);
+        EXPECT_EQ(centreRow - up.begin()->second, down.begin()->second - centreRow) << "half height " << halfH;
+        EXPECT_TRUE(centreRow - up.begin()->second == 2 || centreRow - up.begin()->second == 3);
+    }
 }
 
 TEST(Raster, AWidePenPaintsASquareCentredOnThePoint) {

@@ -182,8 +182,8 @@ TEST_F(ViewerTest, TheEndButtonEndsTheProgramInTheMiddleOfARun) {
 TEST_F(ViewerTest, TheNextRunErasesTheCentreDotLeftAtTheReturnEvent) {
     RunOnce();
     const host::Raster& r = Surface();
-    const int px = static_cast<int>(r.ToPixelX(0.0f));
-    const int py = static_cast<int>(r.ToPixelY(95.0f));
+    const int px = r.PixelColumn(0.0f);
+    const int py = r.PixelRow(95.0f);
     EXPECT_EQ(S().CenU, 0);
     EXPECT_NEAR(S().CenV, 95, 0.095);
     ASSERT_EQ(r.PixelAt(px, py), kCyan);

@@ -70,8 +70,8 @@ struct StartedViewer {
 
     // The colour at a user point, as the host maps it.
     host::Colour At(double u, double v) {
-        return Surface().PixelAt(static_cast<int>(Surface().ToPixelX(static_cast<float>(u))),
-                                 static_cast<int>(Surface().ToPixelY(static_cast<float>(v))));
+        return Surface().PixelAt(Surface().PixelColumn(static_cast<float>(u)),
+                                 Surface().PixelRow(static_cast<float>(v)));
     }
 
     testing_support::FakeViewerWindow window;
