@@ -75,6 +75,19 @@ TEST(Kleur, StoresEachFormulaRowAsItsRulesDefine) {
     }
 }
 
+TEST(Kleur, ComparesTheWholeNumberReadBackBetweenTheStoresOfDistanceRowTwo) {
+    // HalfW = HalfH = 7 at (2, 1): CornerSq/HalfW = 3.375 is stored as 3,
+    // max(3, DistTop 3.225) as 3, max(3, DistCentre 1.09) = 3, Mod 1000.
+    ScriptedCarpet c;
+    c.s.HalfW = c.s.HalfH = 7;
+    c.s.grid.Create(7, 7);
+    c.Use({.Family = 4, .FormulaRoll = 2, .NCol = 1000, .Fa = 0.26, .Fb = 0.15});
+    c.s.grid.Cell(2, 1) = 9;
+    c.KleurAt(2, 1);
+    EXPECT_EQ(c.s.grid.Cell(2, 1), 3);
+    EXPECT_EQ(c.window.Beeps(), 0);
+}
+
 TEST(Kleur, SkipsTheModulusWhenTheRadialShapeFails) {
     ScriptedCarpet c;
     c.Use({.Family = 2, .FormulaRoll = 7, .RhoRoll = 5, .NCol = 4, .Fa = 0.0009});  // Fa HalfW rounds to 0
