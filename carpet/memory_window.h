@@ -9,18 +9,6 @@
 
 namespace carpet {
 
-class MemoryTimer final : public host::Timer {
-public:
-    void SetEnabled(bool e) override { enabled_ = e; }
-    bool Enabled() const override { return enabled_; }
-    void SetInterval(int ms) override { interval_ = ms; }
-    int Interval() const override { return interval_; }
-
-private:
-    bool enabled_ = false;
-    int interval_ = 1;
-};
-
 class MemoryWindow : public Window {
 public:
     MemoryWindow(int clientWidth, int clientHeight) : width_(clientWidth), height_(clientHeight) {
@@ -56,7 +44,7 @@ public:
 private:
     int width_, height_;
     host::Raster raster_;
-    MemoryTimer timer_;
+    host::MemoryTimer timer_;
     std::function<void(int)> onPump_;
     int beeps_ = 0;
     int pumps_ = 0;

@@ -25,6 +25,21 @@ public:
     virtual int Interval() const = 0;
 };
 
+// A timer with no clock behind it: it holds its settings and never ticks on
+// its own; whoever drives an engine without a display ticks it.
+class MemoryTimer : public Timer {
+public:
+    explicit MemoryTimer(bool enabled = false) : enabled_(enabled) {}
+    void SetEnabled(bool enabled) override { enabled_ = enabled; }
+    bool Enabled() const override { return enabled_; }
+    void SetInterval(int ms) override { interval_ = ms; }
+    int Interval() const override { return interval_; }
+
+private:
+    bool enabled_;
+    int interval_ = 1;
+};
+
 class Host {
 public:
     virtual ~Host() = default;

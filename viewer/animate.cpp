@@ -3,19 +3,13 @@
 // event; every step erases (or traces) the previous points, paints the new
 // ones and the clock centre, then lets pending events run.
 
+#include "viewer/colours.h"
 #include "viewer/viewer.h"
 
 namespace viewer {
 
 namespace {
-constexpr host::Colour kBlack = host::StandardColour(0);
-constexpr host::Colour kLightGrey = host::StandardColour(7);
-constexpr host::Colour kCyanDark = host::StandardColour(3);
-constexpr host::Colour kYellow = host::ColourRgb(255, 255, 0);
-constexpr host::Colour kCyan = host::ColourRgb(0, 255, 255);
 constexpr int kCentreDotWidth = 3;
-
-float F(double x) { return static_cast<float>(x); }
 }  // namespace
 
 void Viewer::Animate() {

@@ -12,18 +12,6 @@
 
 namespace viewer {
 
-class MemoryTimer final : public host::Timer {
-public:
-    void SetEnabled(bool enabled) override { enabled_ = enabled; }
-    bool Enabled() const override { return enabled_; }
-    void SetInterval(int ms) override { interval_ = ms; }
-    int Interval() const override { return interval_; }
-
-private:
-    bool enabled_ = true;  // Timer1 runs from the start, every millisecond
-    int interval_ = 1;
-};
-
 struct LabelPlacement {
     double left = 0;
     double top = 0;
@@ -135,7 +123,7 @@ private:
 
     Viewer* engine_ = nullptr;
     host::Raster raster_;
-    MemoryTimer timer_;
+    host::MemoryTimer timer_{true};  // Timer1 runs from the start, every millisecond
     host::WindowState state_ = host::WindowState::Normal;
     int clientW_ = 0, clientH_ = 0;
     int left_ = 0, top_ = 0;

@@ -5,28 +5,19 @@
 #include <cmath>
 
 #include "host/numeric.h"
+#include "viewer/colours.h"
 #include "viewer/viewer.h"
 
 namespace viewer {
 
 namespace {
-constexpr host::Colour kLightGrey = host::StandardColour(7);
-constexpr host::Colour kCyanDark = host::StandardColour(3);
-constexpr host::Colour kMagentaDark = host::StandardColour(5);
-constexpr host::Colour kWhite = host::ColourRgb(255, 255, 255);
-constexpr host::Colour kCyan = host::ColourRgb(0, 255, 255);
-constexpr host::Colour kBlue = host::ColourRgb(0, 0, 255);
-constexpr host::Colour kMagenta = host::ColourRgb(255, 0, 255);
 
 // Trace colours by TraceIdx: each colour twice, then a black frame that wipes
 // the oldest traces.
 constexpr host::Colour kTraceColours[9] = {
-    host::StandardColour(0), kBlue, kBlue, host::StandardColour(0), host::StandardColour(2), host::StandardColour(2),
-    host::StandardColour(0), host::StandardColour(4), host::StandardColour(4),
+    kBlack, kBlue, kBlue, kBlack, host::StandardColour(2), host::StandardColour(2),
+    kBlack, host::StandardColour(4), host::StandardColour(4),
 };
-
-// The host takes coordinates in single precision.
-float F(double x) { return static_cast<float>(x); }
 
 void Line(host::Raster& r, double x1, double y1, double x2, double y2, host::Colour c) {
     r.DrawLine(F(x1), F(y1), F(x2), F(y2), c);

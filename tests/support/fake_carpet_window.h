@@ -12,20 +12,14 @@
 
 namespace testing_support {
 
-class FakeTimer final : public host::Timer {
+// Records every interval set, in order.
+class FakeTimer final : public host::MemoryTimer {
 public:
-    void SetEnabled(bool e) override { enabled_ = e; }
-    bool Enabled() const override { return enabled_; }
     void SetInterval(int ms) override {
-        interval_ = ms;
+        MemoryTimer::SetInterval(ms);
         intervals.push_back(ms);
     }
-    int Interval() const override { return interval_; }
-    std::vector<int> intervals;  // every interval set, in order
-
-private:
-    bool enabled_ = false;
-    int interval_ = 1;
+    std::vector<int> intervals;
 };
 
 class FakeCarpetWindow final : public carpet::Window {
