@@ -70,8 +70,10 @@ inline double Mod(double a, double b, Fault& f) noexcept {
         Fail(f, Fault::DivisionByZero);
         return 0.0;
     }
-    // Widen: INT32_MIN % -1 would overflow in 32 bits.
-    return static_cast<double>(static_cast<std::int64_t>(ia) % static_cast<std::int64_t>(ib));
+    // x Mod -1 is 0; answering it here keeps INT32_MIN % -1 from overflowing
+    // and lets the rest use the cheaper 32-bit division.
+    if (ib == -1) return 0.0;
+    return static_cast<double>(ia % ib);
 }
 
 // A real result beyond the double range fails with an overflow.
