@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/grid_fixture.h"
@@ -48,9 +47,10 @@ testing_support::RenderRequest Request(const Setup& p) {
     return request;
 }
 
-void RunRules(benchmark::State& state, Setup p) {
+void RunAttempts(benchmark::State& state, Setup p, bool twoCores) {
     const testing_support::RenderRequest request = Request(p);
     testing_support::PatternAttempt attempt(request);
+    attempt.Engine().Opts().twoCores = twoCores;
     for (auto _ : state) {
         attempt.Run();
         benchmark::DoNotOptimize(attempt.State().grid.Cells().data());
@@ -62,62 +62,12 @@ void RunRules(benchmark::State& state, Setup p) {
         benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// ---------------------------------------------------------------- two cores
+// The price of the rules is measured on one core, like its baseline.
+void RunRules(benchmark::State& state, Setup p) { RunAttempts(state, p, false); }
 
-// Cells of one row Y meet only through column KX of the same row, so the rows
-// can be shared out: two engines each compute a band of rows in the usual
-// order, and the bands are merged. One thing would need more care in a real
-// split: after a failed Modul a cell uses the previous cell's ModV, which for
-// the first row of the second band belongs to the other engine (no bench
-// setting has a failing Modul).
-class SplitAttempt {
-public:
-    explicit SplitAttempt(const testing_support::RenderRequest& request) {
-        for (auto& band : bands_) band = std::make_unique<testing_support::PatternAttempt>(request);
-    }
-
-    void Run() {
-        carpet::CarpetState& first = bands_[0]->Engine().State();
-        const int rows = static_cast<int>(first.HalfH) + 1;
-        const int split = rows / 2;
-        std::thread other([&] { bands_[1]->RunRows(split, rows - 1); });
-        bands_[0]->RunRows(0, split - 1);
-        other.join();
-        const carpet::CarpetState& second = bands_[1]->State();
-        for (int x = 0; x < first.grid.Columns(); ++x)
-            for (int y = split; y < rows; ++y) first.grid.Cell(x, y) = second.grid.Cell(x, y);
-        faults_ = bands_[0]->Faults() + bands_[1]->Faults();
-        cellMax_ = std::max(first.CellMax, second.CellMax);
-    }
-
-    const carpet::Grid& Grid() const { return bands_[0]->State().grid; }
-    int Faults() const { return faults_; }
-    double CellMax() const { return cellMax_; }
-
-private:
-    std::unique_ptr<testing_support::PatternAttempt> bands_[2];
-    int faults_ = 0;
-    double cellMax_ = 0;
-};
-
-void RunSplit(benchmark::State& state, Setup p) {
-    const testing_support::RenderRequest request = Request(p);
-    testing_support::PatternAttempt sequential(request);
-    sequential.Run();
-    SplitAttempt split(request);
-    split.Run();
-    if (split.Grid().Cells() != sequential.State().grid.Cells() || split.Faults() != sequential.Faults() ||
-        split.CellMax() != sequential.State().CellMax) {
-        state.SkipWithError("the split attempt differs from the sequential one");
-        return;
-    }
-    for (auto _ : state) {
-        split.Run();
-        benchmark::DoNotOptimize(split.Grid().Cells().data());
-    }
-    state.counters["faults"] = split.Faults();
-    state.counters["cellmax"] = split.CellMax();
-}
+// The engine shares an attempt's rows out over two cores; the tests check
+// that the grid, the beeps and CellMax are those of one core.
+void RunSplit(benchmark::State& state, Setup p) { RunAttempts(state, p, true); }
 
 // ---------------------------------------------------------------- plain baseline
 

@@ -25,6 +25,9 @@ struct Options {
     int forcedSweep = 0;      // 1..9 runs tkN whatever SweepRoll says; 0 = by SweepRoll
     int forcedDirection = 0;  // +1 outward (forward), -1 inward, 0 = as drawn
     int attemptLimit = 0;     // > 0: a cycle gives up after this many attempts
+    // Compute the cells of a large attempt on two cores. The result (grid,
+    // beeps, CellMin, CellMax) is the same as computed one cell after another.
+    bool twoCores = true;
 };
 
 class Carpet {
@@ -87,6 +90,12 @@ private:
     // The error handler that Modul, Kleur and tk1 to tk6 share.
     void OnFailure();
 
+    // Kleur for every cell of the rows yFrom..yTo, columns outside, rows inside.
+    void ComputeCells(double yFrom, double yTo);
+    // The same for all rows, the upper half of them on a second core; false
+    // (and nothing changed) when the bands cannot be computed apart.
+    bool ComputeCellsOnTwoCores();
+
     // Shared sweep helpers: the colour of a cell and the four-fold plot.
     host::Colour CellColour(double u, double v, host::Fault& f) const noexcept;
     // The colour of the cell a sweep position (p, q) shows: Grid(p, q), or
@@ -102,6 +111,9 @@ private:
     CarpetState s_;
     Options options_;
     bool gaveUp_ = false;
+    // Failed Modul calls: a failed call leaves the previous cell's ModV to the
+    // next cell, which ties the cells of different rows together.
+    long long modulFailures_ = 0;
 };
 
 inline host::Colour Carpet::CellColour(double u, double v, host::Fault& f) const noexcept {

@@ -1,7 +1,11 @@
 // The image cycle: attempts until the grid shows more than colour 0, one sweep,
 // then the pause before the next image.
 
+#include <algorithm>
+#include <thread>
+
 #include "carpet/carpet.h"
+#include "carpet/memory_window.h"
 
 namespace carpet {
 
@@ -37,21 +41,65 @@ void Carpet::Attempt() {
     s_.grid.Create(s_.HalfW, s_.HalfH);
     Parms();
     ApplyFixedParameters();
-    if (s_.ImageKind == 2)
+    if (s_.ImageKind == 2) {
         Palet0();
-    else
-        Palet();
-    const double xTo = s_.HalfW;
-    const double yTo = s_.HalfH;
-    const bool blank = s_.ImageKind == 2;
-    for (s_.X = 0; s_.X <= xTo; s_.X += 1) {
-        for (s_.Y = 0; s_.Y <= yTo; s_.Y += 1) {
-            if (blank)
-                s_.grid.Cell(static_cast<int>(s_.X), static_cast<int>(s_.Y)) = 0;
-            else
-                Kleur();
-        }
+        const double xTo = s_.HalfW;
+        const double yTo = s_.HalfH;
+        for (s_.X = 0; s_.X <= xTo; s_.X += 1)
+            for (s_.Y = 0; s_.Y <= yTo; s_.Y += 1) s_.grid.Cell(static_cast<int>(s_.X), static_cast<int>(s_.Y)) = 0;
+        return;
     }
+    Palet();
+    if (!ComputeCellsOnTwoCores()) ComputeCells(0, s_.HalfH);
+}
+
+void Carpet::ComputeCells(double yFrom, double yTo) {
+    const double xTo = s_.HalfW;
+    for (s_.X = 0; s_.X <= xTo; s_.X += 1)
+        for (s_.Y = yFrom; s_.Y <= yTo; s_.Y += 1) Kleur();
+}
+
+bool Carpet::ComputeCellsOnTwoCores() {
+    // Below this many cells a second thread costs more than it saves.
+    constexpr double kWorthIt = 100000;
+    // Only while nothing can run a nested cycle from a failed cell (CycleState
+    // 0, as in every cycle): the twins must not touch the window or draw.
+    if (!options_.twoCores || s_.CycleState != 0 || (s_.HalfW + 1) * (s_.HalfH + 1) < kWorthIt ||
+        std::thread::hardware_concurrency() < 2)
+        return false;
+
+    // A cell reads and writes only cells of its own row, so the rows split
+    // into two bands that two twin engines compute at once, each in the
+    // usual order, on copies of the state; they count their failures
+    // instead of sounding them.
+    const double split = host::Int((s_.HalfH + 1) / 2);
+    MemoryWindow lowerWindow(0, 0), upperWindow(0, 0);
+    Carpet lower(lowerWindow, random_), upper(upperWindow, random_);
+    lower.s_ = s_;
+    upper.s_ = s_;
+    std::thread second([&upper, split, yTo = s_.HalfH] { upper.ComputeCells(split, yTo); });
+    lower.ComputeCells(0, split - 1);
+    second.join();
+
+    // A failed Modul hands its ModV on to the next cell, which may lie in the
+    // other band: then only one cell after another gives the right grid.
+    if (lower.modulFailures_ != 0 || upper.modulFailures_ != 0) return false;
+
+    const int rows = s_.grid.Rows();
+    const int from = static_cast<int>(split);
+    s_.grid = std::move(lower.s_.grid);
+    for (int x = 0; x < s_.grid.Columns(); ++x)
+        std::copy_n(&upper.s_.grid.Cell(x, from), rows - from, &s_.grid.Cell(x, from));
+    s_.CellMin = Mini(lower.s_.CellMin, upper.s_.CellMin);
+    s_.CellMax = Maxi(lower.s_.CellMax, upper.s_.CellMax);
+    // The last cell in order was the upper band's.
+    s_.ModV = upper.s_.ModV;
+    s_.X = upper.s_.X;
+    s_.Y = upper.s_.Y;
+    s_.KX = upper.s_.KX;
+    // Each failed cell beeps and runs Timer1_Timer, here as it would have.
+    for (int i = lowerWindow.Beeps() + upperWindow.Beeps(); i > 0; --i) OnFailure();
+    return true;
 }
 
 void Carpet::RunSweep() {

@@ -38,6 +38,7 @@ void Carpet::Modul() {
     }
     V = host::Finite(V, f);
     if (f != host::Fault::None) {
+        ++modulFailures_;
         OnFailure();  // ModV keeps the previous cell's value
         return;
     }

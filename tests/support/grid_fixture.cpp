@@ -106,20 +106,6 @@ void PatternAttempt::Run() {
     faults_ = window_.Beeps() - before;
 }
 
-void PatternAttempt::RunRows(int y0, int y1) {
-    carpet::CarpetState& s = engine_->State();
-    s.CycleState = 0;
-    s.CellMin = 0;
-    s.CellMax = 0;
-    const int before = window_.Beeps();
-    s.grid.Create(s.HalfW, s.HalfH);
-    engine_->Parms();
-    engine_->ApplyFixedParameters();
-    for (s.X = 0; s.X <= s.HalfW; s.X += 1)
-        for (s.Y = y0; s.Y <= y1; s.Y += 1) engine_->Kleur();
-    faults_ = window_.Beeps() - before;
-}
-
 bool LoadGridFixture(const std::string& path, GridFixture& fixture, std::string& error) {
     std::ifstream in(path);
     std::string header;

@@ -33,11 +33,6 @@ public:
     // the palette and every cell, exactly as the image cycle computes them.
     void Run();
 
-    // Only the cells of rows y0..y1, in the attempt's order (X outside, Y
-    // inside) after a new grid and roll: a band of an attempt shared out
-    // over several engines. The palette is not built.
-    void RunRows(int y0, int y1);
-
     carpet::Carpet& Engine() { return *engine_; }
     const carpet::CarpetState& State() const { return engine_->State(); }
     // Failures (beeps) of the last Run.
