@@ -1,87 +1,25 @@
 #include "tests/support/grid_fixture.h"
 
-#include <charconv>
+#include "tools/weaver-render/render_options.h"
+
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 namespace testing_support {
 
-namespace {
-
-bool ParseNumber(std::string_view text, double& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end;
-}
-
-std::optional<double>* Field(carpet::FixedParameters& p, std::string_view name) {
-    struct Entry {
-        std::string_view name;
-        std::optional<double> carpet::FixedParameters::*field;
-    };
-    using P = carpet::FixedParameters;
-    static constexpr Entry kFields[] = {
-        {"Family", &P::Family},     {"FormulaRoll", &P::FormulaRoll}, {"RhoRoll", &P::RhoRoll},
-        {"ModulRoll", &P::ModulRoll}, {"NCol", &P::NCol},             {"Fa", &P::Fa},
-        {"Fb", &P::Fb},             {"Angle", &P::Angle},             {"RingStep", &P::RingStep},
-        {"FlipX", &P::FlipX},       {"Mirror", &P::Mirror},           {"SweepRoll", &P::SweepRoll},
-        {"ImageKind", &P::ImageKind}, {"SweepStep", &P::SweepStep},
-    };
-    for (const Entry& e : kFields)
-        if (e.name == name) return &(p.*e.field);
-    return nullptr;
-}
-
-bool ParseSettings(std::string_view list, carpet::FixedParameters& fixed, std::string& error) {
-    while (!list.empty()) {
-        const std::size_t comma = list.find(',');
-        const std::string_view item = list.substr(0, comma);
-        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
-        const std::size_t eq = item.find('=');
-        double value = 0;
-        std::optional<double>* field = eq == std::string_view::npos ? nullptr : Field(fixed, item.substr(0, eq));
-        if (field == nullptr || !ParseNumber(item.substr(eq + 1), value)) {
-            error = "bad setting: " + std::string(item);
-            return false;
-        }
-        *field = value;
-    }
-    return true;
-}
-
-}  // namespace
-
+// The arguments are weaver-render's: its own parser reads them.
 bool ParseRenderArguments(std::string_view args, RenderRequest& request, std::string& error) {
     std::istringstream in{std::string(args)};
-    std::string word;
-    while (in >> word) {
-        std::string value;
-        if (!(in >> value)) {
-            error = word + " needs a value";
-            return false;
-        }
-        if (word == "--size") {
-            const std::size_t x = value.find('x');
-            double w = 0, h = 0;
-            if (x == std::string::npos || !ParseNumber(std::string_view(value).substr(0, x), w) ||
-                !ParseNumber(std::string_view(value).substr(x + 1), h) || w < 1 || h < 1) {
-                error = "bad size: " + value;
-                return false;
-            }
-            request.width = static_cast<int>(w);
-            request.height = static_cast<int>(h);
-        } else if (word == "--set") {
-            if (!ParseSettings(value, request.fixed, error)) return false;
-        } else {
-            error = "unknown argument: " + word;
-            return false;
-        }
-    }
-    if (request.width == 0) {
-        error = "no --size";
-        return false;
-    }
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    words.insert(words.end(), {"--grid", "-"});
+    weaver_render::RenderOptions options;
+    if (!weaver_render::ParseArguments(words, options, error)) return false;
+    request.width = options.width;
+    request.height = options.height;
+    request.fixed = options.fixed;
     return true;
 }
 
