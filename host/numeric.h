@@ -42,23 +42,25 @@ inline double RoundHalfEven(double x) noexcept {
 inline double Int(double x) noexcept { return std::floor(x); }
 
 // Rounds to a 32-bit integer, half to even; outside the range (or NaN) fails.
+// std::lrint rounds in the default mode, half to even, in one instruction;
+// the first test keeps its argument well inside the 64-bit range.
 inline std::int32_t ToInt32(double x, Fault& f) noexcept {
-    const double r = RoundHalfEven(x);
-    if (!(r >= -2147483648.0 && r <= 2147483647.0)) {
-        Fail(f, Fault::Overflow);
-        return 0;
+    if (x > -2147483649.0 && x < 2147483648.0) {
+        const long r = std::lrint(x);
+        if (r >= -2147483648L && r <= 2147483647L) return static_cast<std::int32_t>(r);
     }
-    return static_cast<std::int32_t>(r);
+    Fail(f, Fault::Overflow);
+    return 0;
 }
 
 // Rounds to a 16-bit integer, half to even; outside -32768..32767 fails.
 inline std::int16_t ToInt16(double x, Fault& f) noexcept {
-    const double r = RoundHalfEven(x);
-    if (!(r >= -32768.0 && r <= 32767.0)) {
-        Fail(f, Fault::Overflow);
-        return 0;
+    if (x > -32769.0 && x < 32768.0) {
+        const long r = std::lrint(x);
+        if (r >= -32768L && r <= 32767L) return static_cast<std::int16_t>(r);
     }
-    return static_cast<std::int16_t>(r);
+    Fail(f, Fault::Overflow);
+    return 0;
 }
 
 // a Mod b: both operands rounded half to even to 32-bit integers first, b = 0

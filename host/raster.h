@@ -5,6 +5,7 @@
 // presenter last asked, as a set of small tiles, so that only those are shown.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -66,15 +67,15 @@ public:
         const double fx = (static_cast<double>(x) - left_) * sx_;
         const double fy = (static_cast<double>(y) - top_) * sy_;
         if (pen_ == 1) {
-            // The nearest pixel, ties to even: whole user units land exactly,
-            // and y and -y (x and -x) land on mirrored pixels.
-            const double rx = RoundHalfEven(fx);
-            const double ry = RoundHalfEven(fy);
-            if (rx >= 0.0 && rx < width_ && ry >= 0.0 && ry < height_) {
-                const int px = static_cast<int>(rx);
-                const int py = static_cast<int>(ry);
-                pixels_[Index(px, py)] = ToArgb(c);
-                MarkDirty(px, py);
+            // The nearest pixel, ties to even (lrint in the default rounding
+            // mode): whole user units land exactly, and y and -y (x and -x)
+            // land on mirrored pixels.
+            if (fx > -1.0 && fx < width_ + 1.0 && fy > -1.0 && fy < height_ + 1.0) {
+                const long px = std::lrint(fx);
+                const long py = std::lrint(fy);
+                if (px < 0 || px >= width_ || py < 0 || py >= height_) return;
+                pixels_[Index(static_cast<int>(px), static_cast<int>(py))] = ToArgb(c);
+                MarkDirty(static_cast<int>(px), static_cast<int>(py));
             }
             return;
         }
