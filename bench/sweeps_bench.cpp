@@ -63,7 +63,7 @@ struct Scene {
 // ---------------------------------------------------------------- baseline
 
 // The same pixels straight into an array: a position (x, y) lands in pixel
-// (x + HalfW - 1, HalfH - 1 - y), a fractional y in the row its floor gives.
+// (x + HalfW - 1, HalfH - 1 - y), a fractional y in the nearest row, ties to even.
 class Plain {
 public:
     explicit Plain(const carpet::CarpetState& s)
@@ -85,7 +85,7 @@ public:
 
     void Put(int x, int y, std::uint32_t c) { PutRow(x, cy_ - y, c); }
     void PutFractional(int x, double y, std::uint32_t c) {
-        PutRow(x, static_cast<int>(std::floor(cy_ - static_cast<double>(static_cast<float>(y)))), c);
+        PutRow(x, static_cast<int>(std::lrint(cy_ - static_cast<double>(static_cast<float>(y)))), c);
     }
     void Around(int p, int q, std::uint32_t c) {
         Put(p, q, c);
