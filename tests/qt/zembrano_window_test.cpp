@@ -418,4 +418,13 @@ TEST_F(ZembranoWindow, ClosingOrEndEndsTheProgramAtOnceAlsoInsideARun) {
     }
 }
 
+TEST(ZembranoStart, ATickBeforeTheFirstResizeDrawsNoFrame) {
+    // Never shown, so no resize has set the scale: a frame now would run with
+    // a step of 0 and never end. The tick must return at once instead.
+    Form2 form;
+    form.TimerGuard().Fire();
+    EXPECT_EQ(form.Engine().State().Radius, 0);
+    EXPECT_EQ(form.Engine().State().T, 0) << "no run was started";
+}
+
 }  // namespace
