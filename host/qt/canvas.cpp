@@ -1,5 +1,7 @@
 #include "host/qt/canvas.h"
 
+#include "host/qt/raster_image.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPaintEvent>
@@ -51,8 +53,7 @@ void Canvas::Present() {
 
 void Canvas::paintEvent(QPaintEvent* event) {
     if (raster_.Width() == 0 || raster_.Height() == 0) return;
-    QImage image(reinterpret_cast<const uchar*>(raster_.Pixels()), raster_.Width(), raster_.Height(),
-                 raster_.Width() * 4, QImage::Format_RGB32);
+    QImage image = RasterImage(raster_);
     const qreal dpr = devicePixelRatioF();
     image.setDevicePixelRatio(dpr);
     QPainter painter(this);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "carpet/memory_window.h"
+#include "host/qt/raster_image.h"
 #include "host/random.h"
 
 namespace weaver_render {
@@ -32,12 +33,6 @@ struct Session {
     host::Random random;
     carpet::Carpet engine;
 };
-
-QImage ToImage(const host::Raster& r) {
-    const QImage view(reinterpret_cast<const uchar*>(r.Pixels()), r.Width(), r.Height(), r.Width() * 4,
-                      QImage::Format_RGB32);
-    return view.copy();
-}
 
 }  // namespace
 
@@ -75,7 +70,7 @@ bool RenderImage(const RenderOptions& options, QImage& image, std::string& error
                 " attempts with these fixed parameters all came out in one colour";
         return false;
     }
-    image = ToImage(session.window.Surface());
+    image = host::qt::RasterImage(session.window.Surface()).copy();
     return true;
 }
 

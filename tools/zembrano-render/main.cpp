@@ -9,11 +9,11 @@
 #include <QString>
 
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "host/qt/raster_image.h"
 #include "viewer/render.h"
 
 namespace {
@@ -48,13 +48,9 @@ void DrawAxisLabels(const viewer::Rendering& rendering, QImage& image) {
 }
 
 bool WritePng(const viewer::Rendering& rendering, const std::string& path) {
+    // Only the drawing area left of the panel goes into the file.
     const host::Raster& r = rendering.Surface();
-    // The raster holds 0xFFRRGGBB, the layout of Format_RGB32; only the
-    // drawing area left of the panel goes into the file.
-    QImage image(rendering.DrawingWidth(), r.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < r.Height(); ++y)
-        std::memcpy(image.scanLine(y), r.Pixels() + static_cast<std::size_t>(y) * r.Width(),
-                    static_cast<std::size_t>(image.width()) * sizeof(std::uint32_t));
+    QImage image = host::qt::RasterImage(r).copy(0, 0, rendering.DrawingWidth(), r.Height());
     DrawAxisLabels(rendering, image);
     return image.save(QString::fromStdString(path), "PNG");
 }
