@@ -66,7 +66,9 @@ const std::string& RenderUsage() {
         "  --steps K               the last run stops after K steps\n"
         "  --out FILE.png          the drawing area left of the panel, as PNG\n"
         "  --dump FILE             T, then 'PtU PtV' for the 37 clocks, then 'CenU CenV'\n"
-        "  --help                  this text\n";
+        "  --help                  this text\n"
+        "  --version               the program's version\n"
+        "exit status: 0 done, 1 failed (a file not written), 2 bad arguments\n";
     return usage;
 }
 
@@ -81,6 +83,10 @@ ParsedArguments ParseRenderArguments(const std::vector<std::string>& args) {
         const std::string& arg = args[k];
         if (arg == "--help" || arg == "-h") {
             parsed.help = true;
+            return parsed;
+        }
+        if (arg == "--version") {
+            parsed.version = true;
             return parsed;
         }
         bool known = false;

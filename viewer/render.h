@@ -31,6 +31,7 @@ struct RenderOptions {
 struct ParsedArguments {
     RenderOptions options;
     bool help = false;
+    bool version = false;
     std::string error;  // empty when the arguments are good
 };
 

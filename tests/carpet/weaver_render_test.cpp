@@ -64,6 +64,16 @@ TEST(WeaverRenderArguments, GoodArgumentsAreTakenWithTheStatesPrecision) {
     EXPECT_EQ(o.background, host::ColourRgb(0x10, 0x20, 0x30));
 }
 
+TEST(WeaverRenderArguments, HelpAndVersionNeedNothingElse) {
+    for (const char* flag : {"--help", "--version"}) {
+        RenderOptions o;
+        std::string error;
+        EXPECT_TRUE(ParseArguments({flag}, o, error)) << flag << ": " << error;
+        EXPECT_EQ(o.help, std::string(flag) == "--help");
+        EXPECT_EQ(o.version, std::string(flag) == "--version");
+    }
+}
+
 TEST(WeaverRender, TheGridTextIsTheReferenceFormat) {
     std::ifstream file(std::string(TEST_DATA_DIR) + "/grids/direct-row19-flipx.txt");
     std::string header;

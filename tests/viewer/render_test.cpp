@@ -83,6 +83,9 @@ TEST(RenderArguments, EveryOptionIsRead) {
     EXPECT_EQ(o.steps, 50);
     EXPECT_EQ(o.dump, "d.txt");
     EXPECT_TRUE(ParseRenderArguments({"--help"}).help);
+    const viewer::ParsedArguments version = ParseRenderArguments({"--version"});
+    EXPECT_TRUE(version.version && version.error.empty());
+    EXPECT_FALSE(version.help);
 }
 
 TEST(Rendering, TheLastRunStopsAfterItsStepsAndTheDumpShowsItsState) {

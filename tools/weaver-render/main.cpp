@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/version.h"
 #include "tools/weaver-render/render.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::cout << weaver_render::Usage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << host::VersionText("weaver-render");
         return 0;
     }
     return weaver_render::Run(options, std::cout, std::cerr);

@@ -100,6 +100,8 @@ bool ParseArguments(const std::vector<std::string>& args, RenderOptions& o, std:
         long long n = 0;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--size") {
             if (!value(i, v)) return false;
             const std::size_t x = v.find('x');
@@ -177,7 +179,7 @@ bool ParseArguments(const std::vector<std::string>& args, RenderOptions& o, std:
             return false;
         }
     }
-    if (o.help) return true;
+    if (o.help || o.version) return true;
     if (o.gridFile.empty() && o.out.empty()) {
         error = "nothing to do: give --grid FILE or --out FILE.png";
         return false;
@@ -211,6 +213,8 @@ std::string Usage() {
            "  --sweep tkN       force the sweep (tk1..tk9)\n"
            "  --direction       force the direction of any sweep: out or in\n"
            "  --pumps K         stop the sweep at its K-th pump point, as an early stop would\n"
+           "  --help            this text\n"
+           "  --version         the program's version\n"
            "\n"
            "exit status: 0 done, 1 failed (file not written, no picture found), 2 bad arguments\n";
 }

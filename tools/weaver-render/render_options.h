@@ -23,6 +23,7 @@ struct RenderOptions {
     int pumps = 0;                              // --pumps K
     int count = 0;                              // --count N
     bool help = false;
+    bool version = false;                       // --version
 };
 
 // Parses the arguments (without the program name). False with a message that

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/qt/raster_image.h"
+#include "host/version.h"
 #include "viewer/render.h"
 
 namespace {
@@ -68,6 +69,10 @@ int main(int argc, char** argv) {
     const viewer::ParsedArguments parsed = viewer::ParseRenderArguments(args);
     if (parsed.help) {
         std::fputs(viewer::RenderUsage().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.version) {
+        std::fputs(host::VersionText("zembrano-render").c_str(), stdout);
         return 0;
     }
     if (!parsed.error.empty()) {
