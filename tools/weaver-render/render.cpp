@@ -1,11 +1,14 @@
 #include "tools/weaver-render/render.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 #include "carpet/memory_window.h"
+#include "host/io/file_output.h"
 #include "host/qt/raster_image.h"
 #include "host/random.h"
 
@@ -74,35 +77,78 @@ bool RenderImage(const RenderOptions& options, QImage& image, std::string& error
     return true;
 }
 
-int Run(const RenderOptions& o, std::ostream& out, std::ostream& err) {
-    if (!o.gridFile.empty()) {
-        std::ofstream file(o.gridFile);
-        file << GridText(o);
-        if (!file.good()) {
-            err << "weaver-render: cannot write " << o.gridFile << '\n';
-            return 1;
-        }
-        out << "wrote " << o.gridFile << '\n';
-    }
-    if (o.out.empty()) return 0;
+namespace {
 
+// The picture as PNG bytes; empty when the encoder failed.
+QByteArray EncodePng(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return {};
+    return bytes;
+}
+
+}  // namespace
+
+int Run(const RenderOptions& o, std::ostream& out, std::ostream& err) {
     if (o.count == 0) {
-        QImage image;
-        std::string error;
-        if (!RenderImage(o, image, error)) {
+        // The grid and the picture of one call land together or not at all.
+        host::io::FileSet files;
+        if (!o.gridFile.empty()) {
+            const std::string text = GridText(o);
+            files.Add(o.gridFile, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+        }
+        if (!o.out.empty()) {
+            QImage image;
+            std::string error;
+            if (!RenderImage(o, image, error)) {
+                err << "weaver-render: " << error << '\n';
+                return 1;
+            }
+            const QByteArray png = EncodePng(image);
+            if (png.isEmpty()) {
+                err << "weaver-render: cannot encode the picture as PNG\n";
+                return 1;
+            }
+            files.Add(o.out, png);
+        }
+        if (const std::string error = files.WriteAll(); !error.empty()) {
             err << "weaver-render: " << error << '\n';
             return 1;
         }
-        if (!image.save(QString::fromStdString(o.out), "PNG")) {
-            err << "weaver-render: cannot write " << o.out << '\n';
-            return 1;
-        }
-        out << "wrote " << o.out << '\n';
+        if (!o.gridFile.empty()) out << "wrote " << o.gridFile << '\n';
+        if (!o.out.empty()) out << "wrote " << o.out << '\n';
         return 0;
     }
 
+    // A series is written image by image, each whole; if one fails, the files
+    // this run already wrote are removed again, so a failed run leaves none.
+    namespace fs = std::filesystem;
+    std::vector<std::string> written;
+    bool madeDirectory = false;
+    auto fail = [&](const std::string& message) {
+        for (const std::string& path : written) QFile::remove(QString::fromStdString(path));
+        std::error_code ec;
+        if (madeDirectory) fs::remove(o.out, ec);  // only if it is empty
+        err << "weaver-render: " << message << '\n';
+        if (!written.empty()) err << "weaver-render: removed the " << written.size() << " files written before\n";
+        return 1;
+    };
     std::error_code ec;
-    std::filesystem::create_directories(o.out, ec);
+    const fs::path directory = fs::path(o.out).parent_path();  // DIR/ names DIR
+    if (fs::exists(directory, ec) && !fs::is_directory(directory, ec))
+        return fail("cannot create the directory " + o.out + ": a file of that name is in the way");
+    if (!fs::is_directory(o.out, ec)) {
+        madeDirectory = fs::create_directories(o.out, ec);
+        if (ec) return fail("cannot create the directory " + o.out + ": " + ec.message());
+    }
+    if (!o.gridFile.empty()) {
+        const std::string text = GridText(o);
+        if (const std::string error = host::io::WriteFile(o.gridFile, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+            !error.empty())
+            return fail(error);
+        written.push_back(o.gridFile);
+        out << "wrote " << o.gridFile << '\n';
+    }
     const std::uint32_t base = o.seed ? *o.seed : host::Random::SeedFromSeconds(host::SecondsSinceMidnight());
     for (int i = 0; i < o.count; ++i) {
         RenderOptions one = o;
@@ -110,14 +156,11 @@ int Run(const RenderOptions& o, std::ostream& out, std::ostream& err) {
         const std::string path = o.out + "carpet-" + std::to_string(*one.seed) + ".png";
         QImage image;
         std::string error;
-        if (!RenderImage(one, image, error)) {
-            err << "weaver-render: seed " << *one.seed << ": " << error << '\n';
-            return 1;
-        }
-        if (!image.save(QString::fromStdString(path), "PNG")) {
-            err << "weaver-render: cannot write " << path << '\n';
-            return 1;
-        }
+        if (!RenderImage(one, image, error)) return fail("seed " + std::to_string(*one.seed) + ": " + error);
+        const QByteArray png = EncodePng(image);
+        if (png.isEmpty()) return fail("cannot encode the picture of seed " + std::to_string(*one.seed) + " as PNG");
+        if (error = host::io::WriteFile(path, png); !error.empty()) return fail(error);
+        written.push_back(path);
         out << "wrote " << path << '\n';
     }
     return 0;

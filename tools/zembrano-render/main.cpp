@@ -1,6 +1,7 @@
 // zembrano-render: draws frames and runs of the light clocks headless and
 // writes the picture (PNG) and/or the signal positions (text).
 
+#include <QBuffer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -9,10 +10,10 @@
 #include <QString>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "host/io/file_output.h"
 #include "host/qt/raster_image.h"
 #include "host/version.h"
 #include "viewer/render.h"
@@ -48,18 +49,16 @@ void DrawAxisLabels(const viewer::Rendering& rendering, QImage& image) {
     }
 }
 
-bool WritePng(const viewer::Rendering& rendering, const std::string& path) {
-    // Only the drawing area left of the panel goes into the file.
+// Only the drawing area left of the panel goes into the file; empty when the
+// encoder failed.
+QByteArray Png(const viewer::Rendering& rendering) {
     const host::Raster& r = rendering.Surface();
     QImage image = host::qt::RasterImage(r).copy(0, 0, rendering.DrawingWidth(), r.Height());
     DrawAxisLabels(rendering, image);
-    return image.save(QString::fromStdString(path), "PNG");
-}
-
-bool WriteText(const std::string& text, const std::string& path) {
-    std::ofstream file(path, std::ios::binary);
-    file << text;
-    return static_cast<bool>(file.flush());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return {};
+    return bytes;
 }
 
 }  // namespace
@@ -92,14 +91,23 @@ int main(int argc, char** argv) {
     viewer::Rendering rendering(parsed.options);
     rendering.Run();
 
-    int status = 0;
-    if (!parsed.options.out.empty() && !WritePng(rendering, parsed.options.out)) {
-        std::fprintf(stderr, "zembrano-render: cannot write %s\n", parsed.options.out.c_str());
-        status = 1;
+    // The picture and the dump land together or not at all.
+    host::io::FileSet files;
+    if (!parsed.options.out.empty()) {
+        const QByteArray png = Png(rendering);
+        if (png.isEmpty()) {
+            std::fprintf(stderr, "zembrano-render: cannot encode the picture as PNG\n");
+            return 1;
+        }
+        files.Add(parsed.options.out, png);
     }
-    if (!parsed.options.dump.empty() && !WriteText(rendering.DumpText(), parsed.options.dump)) {
-        std::fprintf(stderr, "zembrano-render: cannot write %s\n", parsed.options.dump.c_str());
-        status = 1;
+    if (!parsed.options.dump.empty()) {
+        const std::string text = rendering.DumpText();
+        files.Add(parsed.options.dump, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     }
-    return status;
+    if (const std::string error = files.WriteAll(); !error.empty()) {
+        std::fprintf(stderr, "zembrano-render: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
 }

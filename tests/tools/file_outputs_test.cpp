@@ -1,0 +1,140 @@
+// Both render tools as a user runs them: every kind of output, under a full
+// device, an unwritable directory, a write that fails midway and a path
+// through a plain file, fails with status 1 and the reason, and leaves no
+// file behind; several outputs of one call land together or not at all.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tool_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::RunTool;
+using test_support::ScratchDir;
+
+const std::string kWeaver = WEAVER_RENDER;
+const std::string kZembrano = ZEMBRANO_RENDER;
+
+struct OutputKind {
+    const char* name;
+    const std::string& program;
+    std::vector<std::string> args;  // the target goes last
+    bool directory;                 // --count writes into DIR/
+};
+
+const OutputKind kKinds[] = {
+    {"weaver --out", kWeaver, {"--size", "200x150", "--seed", "5", "--out"}, false},
+    {"weaver --grid", kWeaver, {"--size", "200x150", "--seed", "5", "--grid"}, false},
+    {"weaver --count", kWeaver, {"--size", "200x150", "--seed", "5", "--count", "2", "--out"}, true},
+    {"zembrano --out", kZembrano, {"--out"}, false},
+    {"zembrano --dump", kZembrano, {"--dump"}, false},
+};
+
+struct Fault {
+    const char* name;
+    std::vector<std::string> reasons;  // any of them
+    long fileSizeLimit;
+    // The target for a file or, with `directory`, for DIR/; "" to skip.
+    std::function<std::string(const ScratchDir&, bool directory)> target;
+};
+
+const Fault kFaults[] = {
+    {"full device", {"No space left on device"}, 0,
+     [](const ScratchDir& s, bool directory) -> std::string {
+         if (!directory) return "/dev/full";
+         // The series' first image is a link to the full device.
+         fs::create_directory(s / "series");
+         fs::create_symlink("/dev/full", s / "series/carpet-5.png");
+         return s / "series/";
+     }},
+    {"unwritable directory", {"Permission denied", "Operation not permitted"}, 0,
+     [](const ScratchDir& s, bool directory) -> std::string {
+         const std::string locked = test_support::UnwritableDirectory(s);
+         if (locked.empty()) return "";
+         return locked + (directory ? "/series/" : "/x.out");
+     }},
+    {"write failing midway", {"File too large"}, 512,
+     [](const ScratchDir& s, bool directory) { return s / (directory ? "series/" : "x.out"); }},
+    {"plain file as directory", {"Not a directory", "in the way"}, 0,
+     [](const ScratchDir& s, bool directory) {
+         std::ofstream(s / "plain") << "a plain file";
+         return s / (directory ? "plain/series/" : "plain/x.out");
+     }},
+};
+
+// Everything in the scratch directory but what the fault set up.
+std::set<std::string> LeftBehind(const ScratchDir& scratch, const std::set<std::string>& before) {
+    std::set<std::string> now = scratch.Listing();
+    for (const std::string& name : before) now.erase(name);
+    return now;
+}
+
+TEST(ToolOutputs, EveryOutputKindFailsWithTheReasonAndLeavesNoFile) {
+    for (const OutputKind& kind : kKinds) {
+        for (const Fault& fault : kFaults) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + fault.name);
+            ScratchDir scratch;
+            const std::string target = fault.target(scratch, kind.directory);
+            if (target.empty()) continue;  // no unwritable directory here
+            const std::set<std::string> before = scratch.Listing();
+            std::vector<std::string> args = kind.args;
+            args.push_back(target);
+            const test_support::ToolRun run = RunTool(kind.program, args, fault.fileSizeLimit);
+            EXPECT_EQ(run.status, 1) << run.err;
+            EXPECT_TRUE(std::any_of(fault.reasons.begin(), fault.reasons.end(),
+                                    [&](const std::string& r) { return run.err.find(r) != std::string::npos; }))
+                << run.err;
+            EXPECT_EQ(run.out.find("wrote"), std::string::npos) << run.out;
+            EXPECT_EQ(LeftBehind(scratch, before), std::set<std::string>{});
+            EXPECT_TRUE(test_support::IsCharacterDevice("/dev/full"));
+        }
+    }
+}
+
+TEST(ToolOutputs, SeveralOutputsOfOneCallLandTogetherOrNotAtAll) {
+    ScratchDir scratch;
+    // The series' second image cannot be written: a directory is in its place.
+    fs::create_directories(scratch / "series/carpet-6.png");
+    const std::set<std::string> before = scratch.Listing();
+    const struct {
+        const std::string& program;
+        std::vector<std::string> args;
+    } cases[] = {
+        {kWeaver, {"--size", "64x48", "--seed", "5", "--grid", scratch / "g.txt", "--out", "/dev/full"}},
+        {kWeaver, {"--size", "64x48", "--seed", "5", "--out", scratch / "a.png", "--grid", "/dev/full"}},
+        {kWeaver, {"--size", "64x48", "--seed", "5", "--grid", scratch / "g.txt", "--count", "3", "--out",
+                   scratch / "series/"}},
+        {kZembrano, {"--out", "/dev/full", "--dump", scratch / "d.txt"}},
+        {kZembrano, {"--out", scratch / "a.png", "--dump", scratch / "plain/d.txt"}},
+    };
+    std::ofstream(scratch / "plain") << "a plain file";
+    for (const auto& c : cases) {
+        const test_support::ToolRun run = RunTool(c.program, c.args);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(LeftBehind(scratch, before), std::set<std::string>{"plain"}) << run.err;
+    }
+}
+
+TEST(ToolOutputs, AllOutputsAreWrittenWhenNothingFails) {
+    ScratchDir scratch;
+    const test_support::ToolRun weaver =
+        RunTool(kWeaver, {"--size", "64x48", "--seed", "5", "--grid", scratch / "g.txt", "--count", "2", "--out",
+                          scratch / "series/"});
+    EXPECT_EQ(weaver.status, 0) << weaver.err;
+    const test_support::ToolRun zembrano =
+        RunTool(kZembrano, {"--size", "400x300", "--out", scratch / "a.png", "--dump", scratch / "d.txt"});
+    EXPECT_EQ(zembrano.status, 0) << zembrano.err;
+    EXPECT_EQ(scratch.Listing(), (std::set<std::string>{"g.txt", "series", "series/carpet-5.png",
+                                                        "series/carpet-6.png", "a.png", "d.txt"}));
+    for (const char* name : {"g.txt", "series/carpet-5.png", "a.png", "d.txt"})
+        EXPECT_GT(fs::file_size(scratch / name), 0u) << name;
+}
+
+}  // namespace
