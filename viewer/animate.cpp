@@ -4,12 +4,13 @@
 // ones and the clock centre, then lets pending events run.
 
 #include "viewer/colours.h"
+#include "viewer/drawing.h"
 #include "viewer/viewer.h"
 
 namespace viewer {
 
 namespace {
-constexpr int kCentreDotWidth = 3;
+constexpr int kCentreDotWidth = 3;  // times the line width
 }  // namespace
 
 void Viewer::Animate() {
@@ -19,7 +20,7 @@ void Viewer::Animate() {
         if (s_.T > s_.GammaR) return;          // the picture stays for the next frame
 
         // Fetched every step: a resize inside the pump may resize the surface.
-        host::Raster& r = window_.Surface();
+        Drawing d(window_.Surface(), record_);
         const bool view3D = s_.View2D == 0;
         const double T = s_.T;
         const double G = s_.GammaR;
@@ -50,15 +51,15 @@ void Viewer::Animate() {
                 s_.PhY = (G - T) * Y / G;
                 s_.PhT = view3D ? G + (G - T) * (S - G) / G : 0;
             }
-            r.PlotPoint(F(s_.PtU[i]), F(s_.PtV[i]), s_.TraceColour);
+            d.Point(s_.PtU[i], s_.PtV[i], s_.TraceColour);
             s_.PtU[i] = s_.YtoU * s_.PhY + s_.PhX;
             s_.PtV[i] = s_.YtoV * s_.PhY + s_.PhT;
-            r.PlotPoint(F(s_.PtU[i]), F(s_.PtV[i]), kYellow);
+            d.Point(s_.PtU[i], s_.PtV[i], kYellow);
         }
 
-        r.SetPenWidth(kCentreDotWidth);
-        r.PlotPoint(F(s_.CenU), F(s_.CenV), kBlack);
-        r.SetPenWidth(1);
+        d.PenWidth(kCentreDotWidth * lineWidth_);
+        d.Point(s_.CenU, s_.CenV, kBlack);
+        d.PenWidth(lineWidth_);
 
         s_.CenX = T * s_.Beta;
         s_.CenY = 0;
@@ -67,16 +68,16 @@ void Viewer::Animate() {
         s_.CenU = s_.YtoU * s_.CenY + s_.CenX;
         s_.CenV = s_.YtoV * s_.CenY + s_.CenT;
 
-        r.DrawLine(F(-2 * s_.Span), 0, F(2 * s_.Span), 0, kLightGrey);
-        r.DrawLine(F(-B), F(-s_.Slope * G), F(B), F(s_.Slope * G), kCyanDark);
+        d.Line(-2 * s_.Span, 0, 2 * s_.Span, 0, kLightGrey);
+        d.Line(-B, -s_.Slope * G, B, s_.Slope * G, kCyanDark);
 
-        r.SetPenWidth(kCentreDotWidth);
-        r.PlotPoint(F(s_.CenU), F(s_.CenV), kCyan);
-        r.SetPenWidth(1);
+        d.PenWidth(kCentreDotWidth * lineWidth_);
+        d.Point(s_.CenU, s_.CenV, kCyan);
+        d.PenWidth(lineWidth_);
 
         window_.PumpEvents();
         if (s_.Redraw == 1) {
-            window_.Surface().ClearSurface();
+            Drawing(window_.Surface(), record_).Clear();
             return;
         }
     }

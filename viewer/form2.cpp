@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "host/numeric.h"
+#include "viewer/drawing.h"
 #include "viewer/viewer.h"
 
 namespace viewer {
@@ -79,7 +80,7 @@ void Viewer::Form_Resize() {
 
     s_.Span = 100;
     s_.Radius = 95 * s_.Span / 100;
-    window_.Surface().ClearSurface();
+    Drawing(window_.Surface(), record_).Clear();
     s_.Redraw = 1;
 }
 

@@ -18,6 +18,15 @@ bool ParseInt(const std::string& text, int& value) {
     return ec == std::errc() && end == last && first != last;
 }
 
+// A real in plain decimal notation: digits, an optional fraction, no exponent.
+bool ParseReal(const std::string& text, double& value) {
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return false;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::fixed);
+    return ec == std::errc() && end == last;
+}
+
 bool ParseSize(const std::string& text, int& width, int& height) {
     const std::size_t x = text.find('x');
     if (x == std::string::npos) return false;
@@ -35,6 +44,7 @@ constexpr IntOption kIntOptions[] = {
     {"--speed", &RenderOptions::speed, -18, 18},       {"--slowdown", &RenderOptions::slowdown, -6, 6},
     {"--arg-y", &RenderOptions::argY, 0, 360},          {"--mod-y", &RenderOptions::modY, 10, 120},
     {"--runs", &RenderOptions::runs, 1, kMaxRuns},      {"--steps", &RenderOptions::steps, 1, 2147483647},
+    {"--line-width", &RenderOptions::lineWidth, kMinLineWidth, kMaxLineWidth},
 };
 
 struct FlagOption {
@@ -64,7 +74,11 @@ const std::string& RenderUsage() {
         "  --tracing               leave coloured traces of the light signals\n"
         "  --runs R                frames and runs drawn one after another (1)\n"
         "  --steps K               the last run stops after K steps\n"
+        "  --line-width N          lines, circles and points N pixels wide, 1..4 (1)\n"
+        "  --font-scale F          the axis labels F times larger, 1..3 (1)\n"
         "  --out FILE.png          the drawing area left of the panel, as PNG\n"
+        "  --out FILE.svg          the same as vector graphics: the visible lines, circles and\n"
+        "                          points as elements, the labels as text\n"
         "  --dump FILE             T, then 'PtU PtV' for the 37 clocks, then 'CenU CenV'\n"
         "  --help                  this text\n"
         "  --version               the program's version\n"
@@ -99,7 +113,8 @@ ParsedArguments ParseRenderArguments(const std::vector<std::string>& args) {
         if (known) continue;
 
         static constexpr const char* kValued[] = {"--size", "--speed", "--slowdown", "--arg-y", "--mod-y", "--view",
-                                                   "--standpoint", "--runs", "--steps", "--out", "--dump"};
+                                                   "--standpoint", "--runs", "--steps", "--out", "--dump",
+                                                   "--line-width", "--font-scale"};
         for (const char* name : kValued) known = known || arg == name;
         if (!known) return fail("unknown option '" + arg + "'");
         if (k + 1 >= args.size()) return fail(arg + " needs a value");
@@ -116,6 +131,11 @@ ParsedArguments ParseRenderArguments(const std::vector<std::string>& args) {
             if (value != "rest" && value != "moving")
                 return fail("--standpoint: '" + value + "' is neither rest nor moving");
             o.moving = value == "moving";
+        } else if (arg == "--font-scale") {
+            double f = 0;
+            if (!ParseReal(value, f)) return fail("--font-scale: '" + value + "' is not a number like 1.5");
+            if (!(f >= kMinFontScale && f <= kMaxFontScale)) return fail("--font-scale: " + value + " is out of range 1..3");
+            o.fontScale = f;
         } else if (arg == "--out" || arg == "--dump") {
             if (value.empty()) return fail(arg + " needs a file name");
             (arg == "--out" ? o.out : o.dump) = value;
@@ -156,9 +176,22 @@ private:
     int taken_ = 0;
 };
 
+bool IsSvgPath(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return ext == ".svg";
+}
+
 Rendering::Rendering(const RenderOptions& options)
-    : options_(options), window_(std::make_unique<Window>(options.width, options.height)), engine_(*window_) {
+    : options_(options),
+      window_(std::make_unique<Window>(options.width, options.height)),
+      engine_(*window_),
+      record_(window_->Surface().Background()),
+      recording_(IsSvgPath(options.out)) {
     window_->Attach(engine_);
+    engine_.SetLineWidth(options.lineWidth);
+    if (recording_) engine_.Record(&record_);
 }
 
 Rendering::~Rendering() = default;
@@ -188,6 +221,14 @@ void Rendering::Run() {
             return;  // the last run's steps are used up
         }
     }
+}
+
+SettingList Rendering::Settings() const { return SettingsOf(engine_, *window_, options_.fontScale); }
+
+std::string Rendering::SettingsText() const {
+    std::string text;
+    for (const auto& [key, value] : Settings()) text += key + ": " + value + "\n";
+    return text;
 }
 
 std::string Rendering::DumpText() const {

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "viewer/frame_record.h"
 #include "viewer/memory_window.h"
+#include "viewer/settings.h"
 
 namespace viewer {
 
@@ -24,7 +26,9 @@ struct RenderOptions {
     bool tracing = false;
     int runs = 1;
     int steps = 0;  // > 0: the last run stops after this many steps
-    std::string out;
+    int lineWidth = 1;       // pixels; the centre dot three times as wide
+    double fontScale = 1;    // the axis labels' size
+    std::string out;         // PNG, or SVG when the name ends in .svg
     std::string dump;
 };
 
@@ -39,6 +43,13 @@ struct ParsedArguments {
 // malformed or out-of-range value is an error naming the option.
 ParsedArguments ParseRenderArguments(const std::vector<std::string>& args);
 const std::string& RenderUsage();
+
+// Font scales allowed for the labels (and the window's panel).
+inline constexpr double kMinFontScale = 1;
+inline constexpr double kMaxFontScale = 3;
+
+// Whether a picture file is asked for as vector graphics: its name ends in .svg.
+bool IsSvgPath(const std::string& path);
 
 // Exit status for bad arguments.
 inline constexpr int kUsageError = 2;
@@ -57,6 +68,11 @@ public:
     int DrawingWidth() const;
     // The in-memory window: where the axis labels were placed.
     const MemoryWindow& Host() const;
+    // What is visible of the frame as primitives; kept only for an SVG picture.
+    const FrameRecord* Record() const { return recording_ ? &record_ : nullptr; }
+    // Every setting by name, and the same as "name: value" lines.
+    SettingList Settings() const;
+    std::string SettingsText() const;
     // T, then "PtU PtV" for the 37 clocks, then "CenU CenV", 17 significant digits.
     std::string DumpText() const;
 
@@ -65,6 +81,8 @@ private:
     RenderOptions options_;
     std::unique_ptr<Window> window_;
     Viewer engine_;
+    FrameRecord record_;
+    bool recording_ = false;
 };
 
 }  // namespace viewer

@@ -6,6 +6,7 @@
 
 #include "host/numeric.h"
 #include "viewer/colours.h"
+#include "viewer/drawing.h"
 #include "viewer/viewer.h"
 
 namespace viewer {
@@ -18,10 +19,6 @@ constexpr host::Colour kTraceColours[9] = {
     kBlack, kBlue, kBlue, kBlack, host::StandardColour(2), host::StandardColour(2),
     kBlack, host::StandardColour(4), host::StandardColour(4),
 };
-
-void Line(host::Raster& r, double x1, double y1, double x2, double y2, host::Colour c) {
-    r.DrawLine(F(x1), F(y1), F(x2), F(y2), c);
-}
 }  // namespace
 
 void Viewer::Scene() {
@@ -46,27 +43,28 @@ void Viewer::Scene() {
     window_.SetLabelVisible(AxisLabel::t_as, view3D);
     window_.SetLabelVisible(AxisLabel::t_mov_as, view3D);
 
-    host::Raster& r = window_.Surface();
+    Drawing d(window_.Surface(), record_);
+    d.PenWidth(lineWidth_);
     const double span = s_.Span;
-    Line(r, -2 * span, 0, 2 * span, 0, kLightGrey);
-    if (view3D) Line(r, 0, -span, 0, span, kLightGrey);
+    d.Line(-2 * span, 0, 2 * span, 0, kLightGrey);
+    if (view3D) d.Line(0, -span, 0, span, kLightGrey);
 
-    Line(r, -R, -0.05 * R, -R, 0.05 * R, kWhite);
-    Line(r, R, -0.05 * R, R, 0.05 * R, kWhite);
+    d.Line(-R, -0.05 * R, -R, 0.05 * R, kWhite);
+    d.Line(R, -0.05 * R, R, 0.05 * R, kWhite);
     if (view3D) {
-        Line(r, -0.05 * R, -R, 0.05 * R, -R, kWhite);
-        Line(r, -0.05 * R, R, 0.05 * R, R, kWhite);
+        d.Line(-0.05 * R, -R, 0.05 * R, -R, kWhite);
+        d.Line(-0.05 * R, R, 0.05 * R, R, kWhite);
 
         const double C = R / s_.Gamma;
-        Line(r, -C - BGR, -GR, -C + BGR, GR, kCyanDark);  // rear mirror
-        Line(r, C - BGR, -GR, C + BGR, GR, kCyanDark);    // front mirror
-        Line(r, -GR, -BGR, GR, BGR, kCyanDark);           // x' axis
+        d.Line(-C - BGR, -GR, -C + BGR, GR, kCyanDark);  // rear mirror
+        d.Line(C - BGR, -GR, C + BGR, GR, kCyanDark);    // front mirror
+        d.Line(-GR, -BGR, GR, BGR, kCyanDark);           // x' axis
     }
 
-    Line(r, -R * s_.YtoU, -R * s_.YtoV, 0, 0, kLightGrey);
-    r.ContinueLine(F(R * s_.YtoU), F(R * s_.YtoV), kWhite);
+    d.Line(-R * s_.YtoU, -R * s_.YtoV, 0, 0, kLightGrey);
+    d.ContinueLine(R * s_.YtoU, R * s_.YtoV, kWhite);
 
-    if (view3D && s_.ShowLorentz == 1) LorentzDiagram();
+    if (view3D && s_.ShowLorentz == 1) LorentzDiagram(d);
 
     // The outline: every mirror event, projected.
     for (s_.I = 0; s_.I <= 360 / s_.DegStep; ++s_.I) {
@@ -77,7 +75,7 @@ void Viewer::Scene() {
         s_.MirT[i] = s_.MirX[i] * s_.Beta;
         s_.PtU[i] = s_.YtoU * s_.MirY[i] + s_.MirX[i];
         s_.PtV[i] = s_.YtoV * s_.MirY[i] + (view3D ? s_.MirT[i] : 0);
-        if (i > 0) Line(r, s_.PtU[i - 1], s_.PtV[i - 1], s_.PtU[i], s_.PtV[i], kMagentaDark);
+        if (i > 0) d.Line(s_.PtU[i - 1], s_.PtV[i - 1], s_.PtU[i], s_.PtV[i], kMagentaDark);
     }
 
     // The clock box: a corner P and a half side Q, projected.
@@ -92,10 +90,10 @@ void Viewer::Scene() {
     s_.SideU = s_.YtoU * s_.SideY + s_.SideX;
     s_.SideV = s_.YtoV * s_.SideY + s_.SideT;
     const double PU = s_.BoxU, PV = s_.BoxV, QU = s_.SideU, QV = s_.SideV;
-    Line(r, PU - QU, PV - QV, PU + QU, PV + QV, kMagentaDark);
-    r.ContinueLine(F(QU - PU), F(QV - PV), kMagenta);
-    r.ContinueLine(F(-PU - QU), F(-PV - QV), kMagentaDark);
-    r.ContinueLine(F(PU - QU), F(PV - QV), kMagentaDark);
+    d.Line(PU - QU, PV - QV, PU + QU, PV + QV, kMagentaDark);
+    d.ContinueLine(QU - PU, QV - PV, kMagenta);
+    d.ContinueLine(-PU - QU, -PV - QV, kMagentaDark);
+    d.ContinueLine(PU - QU, PV - QV, kMagentaDark);
 
     if (s_.Tracing == 0) {
         s_.TraceColour = host::StandardColour(0);
@@ -111,36 +109,34 @@ void Viewer::Scene() {
 // Contraction and dilation: the contracted length against R on the x axis,
 // the x' axis up to the front mirror event, the dilated return time against R
 // on the t axis, and the moving system's line of simultaneity through (0, R).
-void Viewer::LorentzDiagram() {
-    host::Raster& r = window_.Surface();
+LorentzLengths LorentzLengthsOf(double R, double Beta, double Gamma) {
+    const double B = Beta;
+    const double G = Gamma;
+    return {R / G, B * R, R * G, B * (R * G), G * (R * G), B * (G * (R * G))};
+}
+
+void Viewer::LorentzDiagram(Drawing& d) {
     const double R = s_.Radius;
-    const double B = s_.Beta;
-    const double G = s_.Gamma;
-    const double C = R / G;
-    const double BR = B * R;
-    const double GR = R * G;
-    const double BGR = B * (R * G);
-    const double GGR = G * (R * G);
-    const double BGGR = B * (G * (R * G));
-    const float dot = F(R / 50);
-    auto circle = [&](double x, double y, host::Colour c) { r.DrawCircle(F(x), F(y), dot, c); };
+    const LorentzLengths L = LorentzLengthsOf(R, s_.Beta, s_.Gamma);
+    const double C = L.C, BR = L.BR, GR = L.GR, BGR = L.BGR, GGR = L.GGR, BGGR = L.BGGR;
+    auto circle = [&](double x, double y, host::Colour c) { d.Circle(x, y, R / 50, c); };
 
     circle(C, 0, kCyan);
-    Line(r, C, 0, R, 0, kCyan);
+    d.Line(C, 0, R, 0, kCyan);
     circle(R, 0, kCyan);
     circle(R, BR, kWhite);
-    Line(r, R, BR, GR, BGR, kWhite);
+    d.Line(R, BR, GR, BGR, kWhite);
     circle(GR, BGR, kCyan);
-    Line(r, R, 0, R, BR, kBlue);
-    Line(r, C, 0, GR, BGR, kBlue);
+    d.Line(R, 0, R, BR, kBlue);
+    d.Line(C, 0, GR, BGR, kBlue);
     circle(0, GR, kCyan);
-    Line(r, 0, GR, BGR, GR, kBlue);
+    d.Line(0, GR, BGR, GR, kBlue);
     circle(BGR, GR, kCyan);
     circle(0, R, kWhite);
-    Line(r, 0, R, BGGR, GGR, kBlue);
+    d.Line(0, R, BGGR, GGR, kBlue);
     circle(BGGR, GGR, kWhite);
-    Line(r, 0, R, 0, GR, kCyan);
-    Line(r, BGR, GR, BGGR, GGR, kWhite);
+    d.Line(0, R, 0, GR, kCyan);
+    d.Line(BGR, GR, BGGR, GGR, kWhite);
 }
 
 }  // namespace viewer

@@ -12,6 +12,9 @@
 
 namespace viewer {
 
+class Drawing;
+class FrameRecord;
+
 // 360 / DegStep + 1: one entry per clock direction, index 36 repeating index 0.
 inline constexpr int kClockPoints = 37;
 using ClockArray = std::array<double, kClockPoints>;
@@ -61,6 +64,17 @@ struct ViewerState {
     std::string CrLf;
 };
 
+// The lengths the Lorentz diagram draws, the products formed as it forms them:
+// C = R / Gamma, then B R, G R, B G R, G G R and B G G R.
+struct LorentzLengths {
+    double C, BR, GR, BGR, GGR, BGGR;
+};
+LorentzLengths LorentzLengthsOf(double R, double Beta, double Gamma);
+
+// How wide lines, circles and points are drawn: 1 is the designed picture.
+inline constexpr int kMinLineWidth = 1;
+inline constexpr int kMaxLineWidth = 4;
+
 class Viewer {
 public:
     explicit Viewer(Window& window) : window_(window) {}
@@ -95,16 +109,25 @@ public:
     void Scene();
     void Animate();
 
+    // Lines, circles and signal points this many pixels wide, the centre dot
+    // three times as wide; from the next frame on.
+    void SetLineWidth(int width) noexcept { lineWidth_ = width; }
+    int LineWidth() const noexcept { return lineWidth_; }
+    // Keeps what is painted in the record too (nullptr: no record).
+    void Record(FrameRecord* record) noexcept { record_ = record; }
+
 private:
     void BuildInfoText();
     void ProjectY();
-    void LorentzDiagram();
+    void LorentzDiagram(Drawing& d);
 
     Window& window_;
     ViewerState s_;
     // Whether Form2's scale is the user scale (set by a resize) rather than
     // twips: a nested resize leaves it so for the resize that raised it.
     bool userScale_ = false;
+    int lineWidth_ = 1;
+    FrameRecord* record_ = nullptr;
 };
 
 }  // namespace viewer

@@ -38,6 +38,16 @@ TEST(RenderArguments, BadArgumentsAreErrorsNamingTheOption) {
         {{"--frobnicate", "--dump", "a.txt"}, "--frobnicate"},
         {{"--dump", "a.txt", "--speed"}, "--speed"},
         {{"--lorentz"}, "--out"},
+        {{"--line-width", "0", "--dump", "a.txt"}, "--line-width"},
+        {{"--line-width", "5", "--dump", "a.txt"}, "--line-width"},
+        {{"--line-width", "2.5", "--dump", "a.txt"}, "--line-width"},
+        {{"--font-scale", "0.9", "--dump", "a.txt"}, "--font-scale"},
+        {{"--font-scale", "3.01", "--dump", "a.txt"}, "--font-scale"},
+        {{"--font-scale", "nan", "--dump", "a.txt"}, "--font-scale"},
+        {{"--font-scale", "1e0", "--dump", "a.txt"}, "--font-scale"},
+        {{"--font-scale", "-2", "--dump", "a.txt"}, "--font-scale"},
+        {{"--font-scale", "1.5.", "--dump", "a.txt"}, "--font-scale"},
+        {{"--font-scale", "", "--dump", "a.txt"}, "--font-scale"},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -63,13 +73,16 @@ TEST(RenderArguments, DefaultsAreTheStartUpSettings) {
     EXPECT_FALSE(o.view2D || o.moving || o.lorentz || o.tracing);
     EXPECT_EQ(o.runs, 1);
     EXPECT_EQ(o.steps, 0);
+    EXPECT_EQ(o.lineWidth, 1);
+    EXPECT_EQ(o.fontScale, 1.0);
     EXPECT_EQ(o.out, "a.png");
 }
 
 TEST(RenderArguments, EveryOptionIsRead) {
     const viewer::ParsedArguments parsed = ParseRenderArguments(
         {"--size", "800x600", "--speed", "-18", "--slowdown", "6", "--arg-y", "0", "--mod-y", "120", "--view", "2d",
-         "--standpoint", "moving", "--lorentz", "--tracing", "--runs", "3", "--steps", "50", "--dump", "d.txt"});
+         "--standpoint", "moving", "--lorentz", "--tracing", "--runs", "3", "--steps", "50", "--dump", "d.txt",
+         "--line-width", "4", "--font-scale", "2.5"});
     ASSERT_EQ(parsed.error, "");
     const viewer::RenderOptions& o = parsed.options;
     EXPECT_EQ(o.width, 800);
@@ -82,6 +95,9 @@ TEST(RenderArguments, EveryOptionIsRead) {
     EXPECT_EQ(o.runs, 3);
     EXPECT_EQ(o.steps, 50);
     EXPECT_EQ(o.dump, "d.txt");
+    EXPECT_EQ(o.lineWidth, 4);
+    EXPECT_EQ(o.fontScale, 2.5);
+    EXPECT_EQ(ParseRenderArguments({"--font-scale", "3", "--out", "a.svg"}).options.fontScale, 3.0);
     EXPECT_TRUE(ParseRenderArguments({"--help"}).help);
     const viewer::ParsedArguments version = ParseRenderArguments({"--version"});
     EXPECT_TRUE(version.version && version.error.empty());
@@ -115,6 +131,27 @@ TEST(Rendering, TheLastRunStopsAfterItsStepsAndTheDumpShowsItsState) {
     std::istringstream(lines[38]) >> u >> v;
     EXPECT_EQ(u, s.CenU);
     EXPECT_EQ(v, s.CenV);
+}
+
+TEST(Rendering, KeepsTheFramesRecordOnlyForAnSvgPicture) {
+    const std::pair<const char*, bool> cases[] = {
+        {"a.png", false}, {"a.svg", true}, {"A.SVG", true}, {"svg", false}, {"", false}, {"a.svg.png", false},
+    };
+    for (const auto& [out, svg] : cases) {
+        SCOPED_TRACE(out);
+        EXPECT_EQ(viewer::IsSvgPath(out), svg);
+        viewer::RenderOptions o;
+        o.width = 640;
+        o.height = 480;
+        o.steps = 3;
+        o.out = out;
+        viewer::Rendering rendering(o);
+        rendering.Run();
+        ASSERT_EQ(rendering.Record() != nullptr, svg);
+        if (svg) {
+            EXPECT_GT(rendering.Record()->Size(), 0u);
+        }
+    }
 }
 
 TEST(Rendering, ATooSmallWindowIsHeldToItsMinimumSize) {

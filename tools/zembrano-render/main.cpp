@@ -1,7 +1,6 @@
 // zembrano-render: draws frames and runs of the light clocks headless and
-// writes the picture (PNG) and/or the signal positions (text).
+// writes the picture (PNG or SVG) and/or the signal positions (text).
 
-#include <QBuffer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -14,51 +13,30 @@
 #include <vector>
 
 #include "host/io/file_output.h"
-#include "host/qt/raster_image.h"
 #include "host/version.h"
+#include "viewer/picture/picture.h"
 #include "viewer/render.h"
 
 namespace {
 
-// The axis labels are text boxes over the window's canvas; a picture for a
-// slide shows them too, as the window does: bold, the fixed axes in the
-// highlight-text colour (white), the moving ones in cyan.
-void DrawAxisLabels(const viewer::Rendering& rendering, QImage& image) {
-    struct Label {
-        viewer::AxisLabel id;
-        const char* text;
-        QColor colour;
-    };
-    const Label labels[] = {
-        {viewer::AxisLabel::x_as, "x", Qt::white},        {viewer::AxisLabel::t_as, "t", Qt::white},
-        {viewer::AxisLabel::y_as, "y=y'", Qt::white},     {viewer::AxisLabel::x_mov_as, "x'", QColor(0, 255, 255)},
-        {viewer::AxisLabel::t_mov_as, "t'", QColor(0, 255, 255)},
-    };
-    const host::Raster& r = rendering.Surface();
-    QPainter painter(&image);
-    QFont font;
-    font.setPixelSize(11);  // 8.25 points at 96 dots per inch
-    font.setBold(true);
-    painter.setFont(font);
-    for (const Label& label : labels) {
-        const viewer::LabelPlacement& at = rendering.Host().Label(label.id);
-        if (!at.visible || at.placements == 0) continue;
-        const QPointF corner(r.ToPixelX(at.left), r.ToPixelY(at.top));
-        painter.setPen(label.colour);
-        painter.drawText(QRectF(corner, QSizeF(64, 16)), Qt::AlignLeft | Qt::AlignTop, label.text);
-    }
-}
-
-// Only the drawing area left of the panel goes into the file; empty when the
+// The drawing area left of the panel with the axis labels: PNG with the
+// settings as text chunks, or SVG from the frame's record. Empty when the
 // encoder failed.
-QByteArray Png(const viewer::Rendering& rendering) {
+QByteArray Picture(const viewer::Rendering& rendering, const viewer::RenderOptions& options) {
+    namespace picture = viewer::picture;
     const host::Raster& r = rendering.Surface();
-    QImage image = host::qt::RasterImage(r).copy(0, 0, rendering.DrawingWidth(), r.Height());
-    DrawAxisLabels(rendering, image);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return {};
-    return bytes;
+    const std::vector<picture::LabelText> labels = picture::RenderedLabels(rendering);
+    const QFont font = picture::LabelFont(options.fontScale);
+    if (const viewer::FrameRecord* record = rendering.Record())
+        return picture::SvgBytes(*record, r, rendering.DrawingWidth(), labels, font,
+                                 QString::fromStdString(rendering.SettingsText()));
+    QImage image = picture::DrawingArea(r, rendering.DrawingWidth());
+    QPainter painter(&image);
+    picture::PaintLabels(painter, labels, font);
+    painter.end();
+    viewer::SettingList text = {{"Software", std::string("zembrano-render ") + host::kVersion}};
+    for (const auto& setting : rendering.Settings()) text.push_back(setting);
+    return picture::PngBytes(image, text);
 }
 
 }  // namespace
@@ -94,12 +72,12 @@ int main(int argc, char** argv) {
     // The picture and the dump land together or not at all.
     host::io::FileSet files;
     if (!parsed.options.out.empty()) {
-        const QByteArray png = Png(rendering);
-        if (png.isEmpty()) {
-            std::fprintf(stderr, "zembrano-render: cannot encode the picture as PNG\n");
+        const QByteArray picture = Picture(rendering, parsed.options);
+        if (picture.isEmpty()) {
+            std::fprintf(stderr, "zembrano-render: cannot encode the picture\n");
             return 1;
         }
-        files.Add(parsed.options.out, png);
+        files.Add(parsed.options.out, picture);
     }
     if (!parsed.options.dump.empty()) {
         const std::string text = rendering.DumpText();
