@@ -8,8 +8,6 @@
 namespace carpet {
 
 namespace {
-constexpr int kMinOuterWidthTwips = 1680;
-constexpr int kMinOuterHeightTwips = 800;
 constexpr int kButtonLeft = 1;
 constexpr int kButtonRight = 2;
 constexpr int kButtonMiddle = 4;

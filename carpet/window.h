@@ -7,6 +7,10 @@
 
 namespace carpet {
 
+// The window's smallest outer size.
+inline constexpr int kMinOuterWidthTwips = 1680;
+inline constexpr int kMinOuterHeightTwips = 800;
+
 class Window : public host::Host {
 public:
     virtual host::WindowState State() const = 0;

@@ -11,8 +11,6 @@
 namespace viewer {
 
 namespace {
-constexpr int kMinOuterHeightTwips = 5880;
-constexpr int kMinDrawingWidthTwips = 5400;  // beside the panel
 
 int Twips(double x) { return static_cast<int>(host::RoundHalfEven(x)); }
 }  // namespace

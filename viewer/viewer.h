@@ -15,6 +15,11 @@ namespace viewer {
 class Drawing;
 class FrameRecord;
 
+// The main window's smallest outer size in its normal state: the panel's
+// width plus kMinDrawingWidthTwips wide.
+inline constexpr int kMinOuterHeightTwips = 5880;
+inline constexpr int kMinDrawingWidthTwips = 5400;
+
 // 360 / DegStep + 1: one entry per clock direction, index 36 repeating index 0.
 inline constexpr int kClockPoints = 37;
 using ClockArray = std::array<double, kClockPoints>;

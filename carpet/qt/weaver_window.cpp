@@ -1,17 +1,17 @@
 #include "carpet/qt/weaver_window.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <cmath>
 
 #include "host/colour.h"
+#include "host/qt/window_size.h"
 
 namespace carpet::qt {
 
 namespace {
-constexpr int kMinOuterWidthTwips = 1680;
-constexpr int kMinOuterHeightTwips = 800;
 constexpr int kStartWidth = 1024;  // logical pixels of the client area at start
 constexpr int kStartHeight = 640;
 
@@ -31,9 +31,16 @@ QFont InfoFont() {
 }  // namespace
 
 WeaverWindow::WeaverWindow(QWidget* parent)
-    : QWidget(parent), canvas_(new host::qt::Canvas(this)), text1_(new QPlainTextEdit(this)), platform_(*canvas_) {
+    : QWidget(parent),
+      canvas_(new host::qt::Canvas(this)),
+      text1_(new QPlainTextEdit(this)),
+      pointer_(new host::qt::IdlePointer(*this)),
+      platform_(*canvas_) {
     setWindowTitle("MORVA");
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Movements over the canvas reach the window, which shows the pointer again.
+    setMouseTracking(true);
+    canvas_->setMouseTracking(true);
 
     // Text1 takes no focus and no keys, and a click over it reaches the window;
     // it is not greyed out.
@@ -57,9 +64,11 @@ WeaverWindow::WeaverWindow(QWidget* parent)
     engine_ = std::make_unique<Carpet>(*this, random_);
 
     const double tpp = host::qt::TwipsPerPixel(*this);
-    setMinimumSize(static_cast<int>(std::ceil(kMinOuterWidthTwips / tpp)),
-                   static_cast<int>(std::ceil(kMinOuterHeightTwips / tpp)));
-    resize(kStartWidth, kStartHeight);
+    const QSize floor(static_cast<int>(std::ceil(kMinOuterWidthTwips / tpp)),
+                      static_cast<int>(std::ceil(kMinOuterHeightTwips / tpp)));
+    setMinimumSize(floor);
+    resize(host::qt::FitClientSize({kStartWidth, kStartHeight}, floor, host::qt::AvailableArea(*this),
+                                   host::qt::ExpectedFrame(*this)));
     canvas_->setGeometry(rect());
     canvas_->SyncSize();
     engine_->Form_Load();
@@ -124,7 +133,22 @@ void WeaverWindow::resizeEvent(QResizeEvent* event) {
 
 void WeaverWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && !platform_.Ended()) engine_->Form_Resize();
+    if (event->type() != QEvent::WindowStateChange) return;
+    pointer_->StateChanged();
+    if (!platform_.Ended()) engine_->Form_Resize();
+}
+
+void WeaverWindow::mouseMoveEvent(QMouseEvent* event) {
+    pointer_->Moved();
+    QWidget::mouseMoveEvent(event);
+}
+
+void WeaverWindow::keyPressEvent(QKeyEvent* event) {
+    if (host::qt::FullScreenKey(*this, *event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void WeaverWindow::mousePressEvent(QMouseEvent* event) {

@@ -8,6 +8,7 @@
 
 #include "carpet/carpet.h"
 #include "host/qt/canvas.h"
+#include "host/qt/full_screen.h"
 #include "host/random.h"
 
 namespace carpet::qt {
@@ -23,6 +24,7 @@ public:
     host::qt::GuardedTimer& Timer() noexcept { return *timer_; }
     host::qt::Canvas& Canvas() noexcept { return *canvas_; }
     QPlainTextEdit& Text1() noexcept { return *text1_; }
+    host::qt::IdlePointer& Pointer() noexcept { return *pointer_; }
 
     // carpet::Window
     host::Raster& Surface() override { return canvas_->Surface(); }
@@ -46,11 +48,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     host::qt::Canvas* canvas_;
     QPlainTextEdit* text1_;
+    host::qt::IdlePointer* pointer_;
     host::qt::Platform platform_;
     std::unique_ptr<host::qt::GuardedTimer> timer_;
     host::Random random_;

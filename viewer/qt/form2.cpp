@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/qt/full_screen.h"
+#include "host/qt/window_size.h"
 #include "viewer/qt/design.h"
 
 namespace viewer::qt {
@@ -210,6 +212,15 @@ Form2::Form2(QWidget* parent)
     timer_.SetInterval(1);
     timer_.SetEnabled(true);
     engine_.Form_Load();
+    FitScreen();
+}
+
+void Form2::FitScreen() {
+    const QSize floor(static_cast<int>(std::ceil((PanelWidthTwips() + kMinDrawingWidthTwips) / Twips())),
+                      static_cast<int>(std::ceil(kMinOuterHeightTwips / Twips())));
+    const QRect available = host::qt::AvailableArea(*this);
+    const QRect area(QPoint(std::max(x(), available.left()), std::max(y(), available.top())), available.bottomRight());
+    resize(host::qt::FitClientSize(size(), floor, area, host::qt::ExpectedFrame(*this)));
 }
 
 Form2::~Form2() {
@@ -328,6 +339,14 @@ void Form2::closeEvent(QCloseEvent* event) {
     event->accept();
     Raise(&Viewer::Form_Unload);
     if (info_) info_->hide();
+}
+
+void Form2::keyPressEvent(QKeyEvent* event) {
+    if (host::qt::FullScreenKey(*this, *event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 host::WindowState Form2::State() const {

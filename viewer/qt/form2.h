@@ -67,12 +67,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     using Handler = void (Viewer::*)();
 
     void BuildPanel();
     void BuildAxisLabels();
+    // At the largest size that fits between the window's place and the edges
+    // of the screen, when the designed size does not.
+    void FitScreen();
     // FormHlp exists, hidden, once it is touched.
     FormHlp& Info();
     // Runs an engine handler unless the program has ended or the window is

@@ -3,10 +3,21 @@
 #include <QApplication>
 
 #include "viewer/qt/form2.h"
+#include "viewer/qt/zembrano_options.h"
 
 int main(int argc, char** argv) {
+    // Read before the application exists: --help and --version need no display.
+    const viewer::qt::ZembranoCommandLine line = viewer::qt::ParseZembranoCommandLine(host::qt::ArgumentList(argc, argv));
+    if (!line.outcome.Run()) {
+        host::qt::PrintOutcome(line.outcome);
+        return line.outcome.exitCode;
+    }
     QApplication app(argc, argv);
     viewer::qt::Form2 form2;  // Form_Load runs here, while the window is hidden
-    form2.show();             // the first Form_Resize, before any timer tick
+    // The first Form_Resize comes with the first show, before any timer tick.
+    if (line.options.fullScreen)
+        form2.showFullScreen();
+    else
+        form2.show();
     return app.exec();
 }
