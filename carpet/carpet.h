@@ -4,6 +4,7 @@
 // to the platform only through carpet::Window and a random source, so the same
 // engine runs in the window, in weaver-render and under the scripted test host.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,18 @@ struct Options {
     bool twoCores = true;
 };
 
+// How the image on the surface was made: enough to make it again.
+struct Origin {
+    bool known = false;                 // an image was started since the surface was last cleared
+    std::optional<std::uint32_t> seed;  // the seed the cycle restarted the random sequence from
+    int width = 0, height = 0;          // the client area in pixels
+    FixedParameters parameters;         // the revealed attempt's, after the roll; every one set
+    int sweep = 0;                      // tk1..tk9 as it ran
+    int direction = 0;                  // +1 outward, -1 inward
+    long long sweepPumps = 0;           // pump points the sweep has passed
+    bool complete = false;              // the sweep ran to its own end
+};
+
 class Carpet {
 public:
     Carpet(Window& window, host::RandomSource& random);
@@ -40,6 +53,7 @@ public:
     // True when the last cycle gave up because no attempt passed the repeat test
     // within Options::attemptLimit.
     bool GaveUp() const noexcept { return gaveUp_; }
+    const Origin& ImageOrigin() const noexcept { return origin_; }
 
     static const std::string& InfoText();
 
@@ -111,6 +125,8 @@ private:
     CarpetState s_;
     Options options_;
     bool gaveUp_ = false;
+    Origin origin_;
+    long long images_ = 0;  // cycles started, nested ones included
     // Failed Modul calls: a failed call leaves the previous cell's ModV to the
     // next cell, which ties the cells of different rows together.
     long long modulFailures_ = 0;

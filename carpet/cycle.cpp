@@ -6,12 +6,19 @@
 
 #include "carpet/carpet.h"
 #include "carpet/memory_window.h"
+#include "carpet/origin.h"
 
 namespace carpet {
 
 void Carpet::Cyclus() {
     if (s_.Running == 0) return;
     random_.ReseedFromClock();
+    const long long image = ++images_;
+    origin_ = Origin{};
+    origin_.known = true;
+    origin_.seed = random_.LastSeed();
+    origin_.width = static_cast<int>(2 * (s_.HalfW - 1) + s_.OddW);
+    origin_.height = static_cast<int>(2 * (s_.HalfH - 1) + s_.OddH);
     s_.CycleState = 0;
     window_.Timer1().SetEnabled(false);
 
@@ -30,6 +37,9 @@ void Carpet::Cyclus() {
     s_.CellMax = 0;
 
     RunSweep();
+    // A nested cycle has recorded its own image; a stop from outside leaves
+    // this one unfinished.
+    if (images_ == image) origin_.complete = s_.CycleState != 1;
     window_.PumpEvents();
     if (s_.CycleState == 1) return;  // a resize, the right button or a nested cycle decided
     window_.Timer1().SetEnabled(true);
@@ -41,6 +51,7 @@ void Carpet::Attempt() {
     s_.grid.Create(s_.HalfW, s_.HalfH);
     Parms();
     ApplyFixedParameters();
+    origin_.parameters = RolledParameters(s_);
     if (s_.ImageKind == 2) {
         Palet0();
         const double xTo = s_.HalfW;
@@ -117,6 +128,8 @@ void Carpet::RunSweep() {
             default: sweep = 9; break;
         }
     }
+    origin_.sweep = sweep;
+    origin_.direction = s_.SweepStep > 0 ? 1 : -1;
     switch (sweep) {
         case 1: tk1(); break;
         case 2: tk2(); break;
@@ -136,13 +149,15 @@ void Carpet::OnFailure() {
 }
 
 bool Carpet::PumpPoint() {
+    ++origin_.sweepPumps;
     window_.PumpEvents();
     return s_.CycleState == 1;
 }
 
 bool Carpet::DrawDirection() {
-    const bool outward = random_.NextRandom() < 0.5f;
-    if (options_.forcedDirection != 0) return options_.forcedDirection > 0;
+    bool outward = random_.NextRandom() < 0.5f;
+    if (options_.forcedDirection != 0) outward = options_.forcedDirection > 0;
+    origin_.direction = outward ? 1 : -1;
     return outward;
 }
 

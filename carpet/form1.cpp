@@ -32,6 +32,7 @@ std::string BuildInfoText() {
         "",
         " Middle : wait 1s/5s after each image",
         "",
+        "      S : save picture (or Ctrl+S); Ctrl+C : copy",
         "",
         "  Every carpet is woven from new random rules: no two are alike.",
         "",
@@ -88,6 +89,7 @@ void Carpet::Form_Resize() {
     s_.HalfW = s_.HalfW + 1;
     s_.HalfH = s_.HalfH + 1;
     window_.Surface().ClearSurface();
+    origin_.known = false;
     window_.SetTextSize(static_cast<int>(2 * s_.HalfW), static_cast<int>(2 * s_.HalfH));
     if (!window_.TextVisible()) window_.Timer1().SetEnabled(true);
 }

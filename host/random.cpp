@@ -33,7 +33,10 @@ void Random::ReseedFromClock() {
     Seed(fixed_ ? *fixed_ : SeedFromSeconds(clock_()));
 }
 
-void Random::Seed(std::uint32_t seed) { engine_.seed(seed); }
+void Random::Seed(std::uint32_t seed) {
+    seed_ = seed;
+    engine_.seed(seed);
+}
 
 void Random::FixSeed(std::uint32_t seed) {
     fixed_ = seed;

@@ -16,6 +16,9 @@ public:
     virtual float NextRandom() = 0;
     // Restarts the sequence from the seconds elapsed since midnight.
     virtual void ReseedFromClock() = 0;
+    // The seed the sequence was last restarted from, where one seed makes the
+    // whole sequence; none for a source that cannot be restarted that way.
+    virtual std::optional<std::uint32_t> LastSeed() const { return std::nullopt; }
 };
 
 // Seconds since local midnight, with the clock's fraction (milliseconds).
@@ -32,6 +35,7 @@ public:
 
     float NextRandom() override;
     void ReseedFromClock() override;
+    std::optional<std::uint32_t> LastSeed() const override { return seed_; }
 
     // Restarts the sequence from an explicit seed.
     void Seed(std::uint32_t seed);
@@ -44,6 +48,7 @@ public:
 private:
     Clock clock_;
     std::optional<std::uint32_t> fixed_;
+    std::uint32_t seed_ = 0;
     std::mt19937 engine_;
 };
 

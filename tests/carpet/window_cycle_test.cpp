@@ -70,12 +70,17 @@ TEST_F(CarpetWindow, LoadShowsTheInfoTextWithTheTimerOff) {
     EXPECT_FALSE(window.Tick()) << "no image starts while the text covers the window";
 }
 
-TEST_F(CarpetWindow, TheInfoTextHasItsTwentyFourLines) {
+TEST_F(CarpetWindow, TheInfoTextHasItsTwentyFourLinesAndOneForTheKeys) {
     const std::string& text = carpet::Carpet::InfoText();
     EXPECT_EQ(text.substr(0, 2), "\r\n") << "begins with an empty line";
     EXPECT_NE(text.substr(text.size() - 2), "\r\n") << "does not end with a line break";
-    const auto lines = Lines(text);
-    ASSERT_EQ(lines.size(), 24u);
+    auto lines = Lines(text);
+    ASSERT_EQ(lines.size(), 25u);
+    // The added line names the keys, after the Middle line's first empty line;
+    // without it the text is the original 24 lines.
+    EXPECT_EQ(lines[15], "      S : save picture (or Ctrl+S); Ctrl+C : copy");
+    EXPECT_EQ(lines[15].find(':'), lines[13].find(':'));
+    lines.erase(lines.begin() + 15);
     EXPECT_EQ(lines[1], std::string(23, '-') + "MORVA" + std::string(24, '-'));
     EXPECT_EQ(lines[3], " Draw 'carpets' with ever-changing weaving patterns");
     EXPECT_EQ(lines[5], std::string(52, '-'));

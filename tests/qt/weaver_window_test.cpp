@@ -28,7 +28,7 @@ TEST(WeaverWindow, OpensCoveredByItsReadOnlyInfoText) {
     EXPECT_TRUE(QFontInfo(text.font()).fixedPitch());
     EXPECT_EQ(text.palette().color(QPalette::Base), QColor(255, 255, 192));
     EXPECT_EQ(text.palette().color(QPalette::Text), QColor(0, 0, 255));
-    EXPECT_EQ(text.toPlainText().split('\n').size(), 24);
+    EXPECT_EQ(text.toPlainText().split('\n').size(), 25) << "24 lines and one naming the keys";
     EXPECT_EQ(text.toPlainText().split('\n')[1], QString(23, '-') + "MORVA" + QString(24, '-'));
     // The text box covers the whole client area.
     EXPECT_GE(text.width(), w.width());

@@ -59,12 +59,13 @@ std::string GridText(const RenderOptions& options) {
     return text.str();
 }
 
-bool RenderImage(const RenderOptions& options, QImage& image, std::string& error) {
+bool RenderImage(const RenderOptions& options, QImage& image, std::string& error, carpet::Origin* origin) {
     Session session(options);
     if (options.pumps > 0) {
-        carpet::CarpetState& s = session.engine.State();
-        session.window.OnPump([&s, k = options.pumps](int pump) {
-            if (pump == k) s.CycleState = 1;  // as a resize or a right click would
+        carpet::Carpet& engine = session.engine;
+        session.window.OnPump([&engine, k = options.pumps](int) {
+            // as a resize or a right click would
+            if (engine.ImageOrigin().sweepPumps == k) engine.State().CycleState = 1;
         });
     }
     session.engine.Cyclus();
@@ -74,6 +75,7 @@ bool RenderImage(const RenderOptions& options, QImage& image, std::string& error
         return false;
     }
     image = host::qt::RasterImage(session.window.Surface()).copy();
+    if (origin) *origin = session.engine.ImageOrigin();
     return true;
 }
 

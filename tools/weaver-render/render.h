@@ -16,9 +16,9 @@ constexpr int kAttemptLimit = 1000;
 // One pattern attempt (no repeat test, no sweep) as the text of --grid.
 std::string GridText(const RenderOptions& options);
 
-// One whole image cycle on a surface cleared to the background. False with a
-// message when no attempt passed the repeat test.
-bool RenderImage(const RenderOptions& options, QImage& image, std::string& error);
+// One whole image cycle on a surface cleared to the background, and how it
+// was made. False with a message when no attempt passed the repeat test.
+bool RenderImage(const RenderOptions& options, QImage& image, std::string& error, carpet::Origin* origin = nullptr);
 
 // Does what the options ask; returns the exit status (0 done, 1 failed).
 int Run(const RenderOptions& options, std::ostream& out, std::ostream& err);

@@ -6,6 +6,8 @@
 #include <functional>
 #include <sstream>
 
+#include "carpet/origin.h"
+
 namespace weaver_render {
 
 namespace {
@@ -26,61 +28,26 @@ bool ParseInt(const std::string& text, long long lo, long long hi, long long& ou
     return true;
 }
 
-bool IsWhole(double v) { return v == std::floor(v); }
-
-struct Parameter {
-    const char* name;
-    std::optional<double> carpet::FixedParameters::*field;
-    std::function<bool(double)> inRange;
-    const char* range;
-};
-
-const double kPi = 4 * std::atan(1.0);
-// The angle range is given in radians computed from Pi; allow for the last digit.
-const double kAngleSlack = 1e-12;
-
-const Parameter kParameters[] = {
-    {"Family", &carpet::FixedParameters::Family, [](double v) { return IsWhole(v) && v >= 1 && v <= 4; },
-     "a whole number 1..4"},
-    {"FormulaRoll", &carpet::FixedParameters::FormulaRoll, [](double v) { return v >= 0 && v < 120; }, "0 <= value < 120"},
-    {"RhoRoll", &carpet::FixedParameters::RhoRoll, [](double v) { return v >= 0 && v < 99; }, "0 <= value < 99"},
-    {"ModulRoll", &carpet::FixedParameters::ModulRoll, [](double v) { return v >= 0 && v < 99; }, "0 <= value < 99"},
-    {"NCol", &carpet::FixedParameters::NCol, [](double v) { return IsWhole(v) && v >= 2 && v <= 15; },
-     "a whole number 2..15"},
-    {"Fa", &carpet::FixedParameters::Fa, [](double v) { return v >= 0.05 && v < 1.05; }, "0.05 <= value < 1.05"},
-    {"Fb", &carpet::FixedParameters::Fb, [](double v) { return v >= 0.05 && v < 1.05; }, "0.05 <= value < 1.05"},
-    {"Angle", &carpet::FixedParameters::Angle,
-     [](double v) { return v >= kPi / 36 - kAngleSlack && v <= kPi / 36 + kPi / 9 + kAngleSlack; },
-     "pi/36 <= value <= pi/36 + pi/9 (radians)"},
-    {"RingStep", &carpet::FixedParameters::RingStep, [](double v) { return v >= 5 && v < 95; }, "5 <= value < 95"},
-    {"FlipX", &carpet::FixedParameters::FlipX, [](double v) { return v == 0 || v == 1; }, "0 or 1"},
-    {"Mirror", &carpet::FixedParameters::Mirror, [](double v) { return v == 0 || v == 1; }, "0 or 1"},
-    {"SweepRoll", &carpet::FixedParameters::SweepRoll, [](double v) { return IsWhole(v) && v >= 1 && v <= 71; },
-     "a whole number 1..71"},
-    {"ImageKind", &carpet::FixedParameters::ImageKind, [](double v) { return v == 1 || v == 2; }, "1 or 2"},
-    {"SweepStep", &carpet::FixedParameters::SweepStep, [](double v) { return v == 1 || v == -1; }, "1 or -1"},
-};
-
 }  // namespace
 
 bool SetParameter(const std::string& name, const std::string& value, carpet::FixedParameters& fixed,
                   std::string& error) {
-    for (const Parameter& p : kParameters) {
-        if (name != p.name) continue;
+    if (const carpet::ParameterInfo* p = carpet::FindParameter(name)) {
         double v = 0;
         if (!ParseDouble(value, v)) {
             error = "--set " + name + ": '" + value + "' is not a number";
             return false;
         }
-        if (!p.inRange(v)) {
-            error = "--set " + name + "=" + value + ": out of range, must be " + p.range;
+        if (!p->inRange(v)) {
+            error = "--set " + name + "=" + value + ": out of range, must be " + p->range;
             return false;
         }
-        fixed.*p.field = v;
+        fixed.*(p->field) = v;
         return true;
     }
     std::string names;
-    for (const Parameter& p : kParameters) names += std::string(names.empty() ? "" : ", ") + p.name;
+    for (const carpet::ParameterInfo& p : carpet::Parameters())
+        names += std::string(names.empty() ? "" : ", ") + p.name;
     error = "--set: unknown parameter '" + name + "' (known: " + names + ")";
     return false;
 }
