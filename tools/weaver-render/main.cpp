@@ -1,5 +1,7 @@
 // weaver-render: carpets without a display, written as PNG files or as the
 // text of one grid.
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -23,5 +25,5 @@ int main(int argc, char** argv) {
         std::cout << host::VersionText("weaver-render");
         return 0;
     }
-    return weaver_render::Run(options, std::cout, std::cerr);
+    return weaver_render::Run(options, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
 }

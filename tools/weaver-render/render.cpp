@@ -1,16 +1,19 @@
 #include "tools/weaver-render/render.h"
 
-#include <QBuffer>
 #include <QFile>
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
 #include <vector>
 
 #include "carpet/memory_window.h"
+#include "carpet/origin.h"
+#include "host/image/png.h"
 #include "host/io/file_output.h"
 #include "host/qt/raster_image.h"
 #include "host/random.h"
+#include "tools/weaver-render/replay.h"
 
 namespace weaver_render {
 
@@ -81,44 +84,123 @@ bool RenderImage(const RenderOptions& options, QImage& image, std::string& error
 
 namespace {
 
-// The picture as PNG bytes; empty when the encoder failed.
-QByteArray EncodePng(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return {};
-    return bytes;
+// Each pixel an N x N block; a null image when it is too large to hold.
+QImage Scaled(const QImage& image, int n) {
+    if (n <= 1) return image;
+    QImage big(image.width() * n, image.height() * n, QImage::Format_RGB32);
+    if (big.isNull()) return big;
+    const QImage source = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* row = reinterpret_cast<QRgb*>(big.scanLine(y * n));
+        for (int x = 0; x < source.width(); ++x) std::fill_n(row + x * n, n, from[x]);
+        for (int k = 1; k < n; ++k) std::copy_n(row, big.width(), reinterpret_cast<QRgb*>(big.scanLine(y * n + k)));
+    }
+    return big;
 }
+
+// The PNG of a carpet, at the options' scale, with the chunks that make it again.
+bool CarpetPng(const QImage& image, const carpet::Origin& origin, const RenderOptions& o, QByteArray& png,
+               std::string& error) {
+    const int scale = std::max(o.scale, 1);
+    const QImage picture = Scaled(image, scale);
+    if (picture.isNull()) {
+        error = "a picture of " + std::to_string(static_cast<long long>(image.width()) * scale) + "x" +
+                std::to_string(static_cast<long long>(image.height()) * scale) + " pixels is too large to make";
+        return false;
+    }
+    host::png::Texts texts = host::png::Provenance("weaver-render", host::png::CreationTime());
+    for (const auto& [key, value] : carpet::OriginChunks(origin, o.background, FixedOptionsText(o)))
+        texts.push_back({QString::fromStdString(key), QString::fromStdString(value)});
+    if (scale > 1) texts.push_back({carpet::chunk::kScale, QString::number(scale)});
+    QString problem;
+    if (!host::png::Encode(picture, texts, png, problem)) {
+        error = problem.toStdString();
+        return false;
+    }
+    return true;
+}
+
+// Pixels in which two pictures differ; -1 when their sizes differ.
+long long DifferentPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return -1;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    long long n = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) n += p[col] != q[col];
+    }
+    return n;
+}
+
+QByteArray Bytes(const std::string& text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
-int Run(const RenderOptions& o, std::ostream& out, std::ostream& err) {
+int Run(const RenderOptions& given, std::ostream& out, std::ostream& err, bool progressInPlace) {
+    RenderOptions o = given;
+    Replay replay;
+    std::string error;
+    if (!given.replay.empty()) {
+        if (!ReadReplay(given.replay, replay, error)) {
+            err << "weaver-render: " << error << '\n';
+            return 2;
+        }
+        o = replay.options;
+        o.out = given.out;
+        o.replay = given.replay;
+        if (given.scale) o.scale = given.scale;
+    } else if (!o.seed) {
+        // The clock's seed, as a cycle would take it, but known and told.
+        o.seed = host::Random::SeedFromSeconds(host::SecondsSinceMidnight());
+        if (o.count == 0) err << "weaver-render: seed " << *o.seed << '\n';
+    }
+    const bool toStdout = o.out == "-";
+
     if (o.count == 0) {
         // The grid and the picture of one call land together or not at all.
         host::io::FileSet files;
-        if (!o.gridFile.empty()) {
-            const std::string text = GridText(o);
-            files.Add(o.gridFile, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
-        }
+        if (!o.gridFile.empty()) files.Add(o.gridFile, Bytes(GridText(o)));
+        QByteArray png;
         if (!o.out.empty()) {
             QImage image;
-            std::string error;
-            if (!RenderImage(o, image, error)) {
+            carpet::Origin origin;
+            if (!RenderImage(o, image, error, &origin)) {
+                err << "weaver-render: " << (o.replay.empty() ? "" : o.replay + ": ") << error << '\n';
+                return o.replay.empty() ? 1 : 2;
+            }
+            if (!o.replay.empty() && !MatchesRecord(replay, origin, error)) {
+                err << "weaver-render: " << o.replay << ": " << error << '\n';
+                return 2;
+            }
+            if (!CarpetPng(image, origin, o, png, error)) {
                 err << "weaver-render: " << error << '\n';
                 return 1;
             }
-            const QByteArray png = EncodePng(image);
-            if (png.isEmpty()) {
-                err << "weaver-render: cannot encode the picture as PNG\n";
-                return 1;
+            if (!o.replay.empty()) {
+                const long long differ = DifferentPixels(Scaled(image, std::max(replay.options.scale, 1)), replay.picture);
+                if (differ != 0)
+                    err << "weaver-render: note: the picture stored in " << o.replay
+                        << (differ < 0 ? " has another size" : " differs in " + std::to_string(differ) + " pixels")
+                        << " (a sweep that had not reached them showed an earlier carpet there)\n";
             }
-            files.Add(o.out, png);
+            if (!toStdout) files.Add(o.out, png);
         }
-        if (const std::string error = files.WriteAll(); !error.empty()) {
+        if (error = files.WriteAll(); !error.empty()) {
             err << "weaver-render: " << error << '\n';
             return 1;
         }
-        if (!o.gridFile.empty()) out << "wrote " << o.gridFile << '\n';
-        if (!o.out.empty()) out << "wrote " << o.out << '\n';
+        if (toStdout) {
+            out.write(png.constData(), png.size());
+            out.flush();
+            if (!out) {
+                err << "weaver-render: cannot write the picture to standard output\n";
+                return 1;
+            }
+        }
+        if (!o.gridFile.empty()) err << "weaver-render: wrote " << o.gridFile << '\n';
+        if (!o.out.empty() && !toStdout) err << "weaver-render: wrote " << o.out << '\n';
         return 0;
     }
 
@@ -131,6 +213,7 @@ int Run(const RenderOptions& o, std::ostream& out, std::ostream& err) {
         for (const std::string& path : written) QFile::remove(QString::fromStdString(path));
         std::error_code ec;
         if (madeDirectory) fs::remove(o.out, ec);  // only if it is empty
+        if (progressInPlace) err << '\n';
         err << "weaver-render: " << message << '\n';
         if (!written.empty()) err << "weaver-render: removed the " << written.size() << " files written before\n";
         return 1;
@@ -144,27 +227,29 @@ int Run(const RenderOptions& o, std::ostream& out, std::ostream& err) {
         if (ec) return fail("cannot create the directory " + o.out + ": " + ec.message());
     }
     if (!o.gridFile.empty()) {
-        const std::string text = GridText(o);
-        if (const std::string error = host::io::WriteFile(o.gridFile, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
-            !error.empty())
-            return fail(error);
+        if (error = host::io::WriteFile(o.gridFile, Bytes(GridText(o))); !error.empty()) return fail(error);
         written.push_back(o.gridFile);
-        out << "wrote " << o.gridFile << '\n';
+        err << "weaver-render: wrote " << o.gridFile << '\n';
     }
-    const std::uint32_t base = o.seed ? *o.seed : host::Random::SeedFromSeconds(host::SecondsSinceMidnight());
+    const std::uint32_t base = *o.seed;
+    err << "weaver-render: " << o.count << " carpets, seeds " << base << " to "
+        << static_cast<std::uint32_t>(base + static_cast<std::uint32_t>(o.count - 1)) << ", into " << o.out << '\n';
     for (int i = 0; i < o.count; ++i) {
         RenderOptions one = o;
         one.seed = base + static_cast<std::uint32_t>(i);
         const std::string path = o.out + "carpet-" + std::to_string(*one.seed) + ".png";
         QImage image;
-        std::string error;
-        if (!RenderImage(one, image, error)) return fail("seed " + std::to_string(*one.seed) + ": " + error);
-        const QByteArray png = EncodePng(image);
-        if (png.isEmpty()) return fail("cannot encode the picture of seed " + std::to_string(*one.seed) + " as PNG");
+        carpet::Origin origin;
+        if (!RenderImage(one, image, error, &origin)) return fail("seed " + std::to_string(*one.seed) + ": " + error);
+        QByteArray png;
+        if (!CarpetPng(image, origin, one, png, error)) return fail("seed " + std::to_string(*one.seed) + ": " + error);
         if (error = host::io::WriteFile(path, png); !error.empty()) return fail(error);
         written.push_back(path);
-        out << "wrote " << path << '\n';
+        // Progress: in place on a terminal, one line per image elsewhere.
+        err << (progressInPlace ? "\r" : "") << (i + 1) << '/' << o.count << (progressInPlace ? "" : "\n");
+        err.flush();
     }
+    if (progressInPlace) err << '\n';
     return 0;
 }
 

@@ -20,7 +20,10 @@ std::string GridText(const RenderOptions& options);
 // was made. False with a message when no attempt passed the repeat test.
 bool RenderImage(const RenderOptions& options, QImage& image, std::string& error, carpet::Origin* origin = nullptr);
 
-// Does what the options ask; returns the exit status (0 done, 1 failed).
-int Run(const RenderOptions& options, std::ostream& out, std::ostream& err);
+// Does what the options ask; returns the exit status (0 done, 1 failed, 2 a
+// --replay file that cannot be made again). A picture for standard output
+// goes to out, every message to err; progressInPlace rewrites the progress
+// of --count on one line, as on a terminal.
+int Run(const RenderOptions& options, std::ostream& out, std::ostream& err, bool progressInPlace = false);
 
 }  // namespace weaver_render

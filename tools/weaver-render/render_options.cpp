@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -61,10 +62,16 @@ bool ParseArguments(const std::vector<std::string>& args, RenderOptions& o, std:
         out = args[++i];
         return true;
     };
+    // Options that describe the picture; --replay takes all of them from its file.
+    const std::vector<std::string> describing = {"--size", "--seed", "--set", "--background", "--sweep",
+                                                 "--direction", "--pumps", "--count", "--grid"};
+    std::string describingGiven;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         std::string v;
         long long n = 0;
+        if (describingGiven.empty() && std::find(describing.begin(), describing.end(), a) != describing.end())
+            describingGiven = a;
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -141,12 +148,37 @@ bool ParseArguments(const std::vector<std::string>& args, RenderOptions& o, std:
                 return false;
             }
             o.count = static_cast<int>(n);
+        } else if (a == "--replay") {
+            if (!value(i, o.replay)) return false;
+            if (o.replay.empty()) {
+                error = "--replay: the file name is empty";
+                return false;
+            }
+        } else if (a == "--scale") {
+            if (!value(i, v)) return false;
+            if (!ParseInt(v, 1, 16, n)) {
+                error = "--scale: '" + v + "' is not a whole number 1..16";
+                return false;
+            }
+            o.scale = static_cast<int>(n);
         } else {
             error = "unknown option '" + a + "'";
             return false;
         }
     }
     if (o.help || o.version) return true;
+    if (!o.replay.empty() && !describingGiven.empty()) {
+        error = "--replay: " + describingGiven + " cannot be given with it; the file's chunks say how the carpet was made";
+        return false;
+    }
+    if (!o.replay.empty() && o.out.empty()) {
+        error = "--replay: give --out FILE.png (or --out - for standard output)";
+        return false;
+    }
+    if (o.gridFile == "-") {
+        error = "--grid: standard output is for pictures only (--out -)";
+        return false;
+    }
     if (o.gridFile.empty() && o.out.empty()) {
         error = "nothing to do: give --grid FILE or --out FILE.png";
         return false;
@@ -162,10 +194,21 @@ bool ParseArguments(const std::vector<std::string>& args, RenderOptions& o, std:
     return true;
 }
 
+std::string FixedOptionsText(const RenderOptions& o) {
+    std::string text;
+    const std::string set = carpet::ParametersText(o.fixed);
+    if (!set.empty()) text += "--set " + set;
+    if (o.sweep) text += std::string(text.empty() ? "" : " ") + "--sweep tk" + std::to_string(o.sweep);
+    if (o.direction) text += std::string(text.empty() ? "" : " ") + "--direction " + (o.direction > 0 ? "out" : "in");
+    return text;
+}
+
 std::string Usage() {
     return "usage: weaver-render [--size WxH] [--seed N] [--set NAME=VALUE[,NAME=VALUE...]]\n"
            "                     (--grid FILE | --out FILE.png | --count N --out DIR/)\n"
            "                     [--background RRGGBB] [--sweep tkN] [--direction out|in] [--pumps K]\n"
+           "                     [--scale N]\n"
+           "       weaver-render --replay SAVED.png --out FILE.png [--scale N]\n"
            "\n"
            "  --size WxH        client area in pixels (default 1920x1080)\n"
            "  --seed N          seed of the random sequence (default: from the clock)\n"
@@ -174,16 +217,25 @@ std::string Usage() {
            "                    ImageKind, SweepStep (1 or -1)\n"
            "  --grid FILE       one pattern attempt, written as text: 'HalfW HalfH faults cellmax',\n"
            "                    then rows Y = 0..HalfH of Grid(0, Y) .. Grid(HalfW, Y)\n"
-           "  --out FILE.png    one whole image cycle, written as PNG\n"
-           "  --count N         N images with consecutive seeds into the directory --out DIR/\n"
+           "  --out FILE.png    one whole image cycle, written as PNG; --out - writes it to standard\n"
+           "                    output. Its text chunks record the seed, size and parameters.\n"
+           "  --count N         N images with consecutive seeds into the directory --out DIR/;\n"
+           "                    progress (12/100) on standard error\n"
            "  --background      colour of the cleared surface (default 000000)\n"
            "  --sweep tkN       force the sweep (tk1..tk9)\n"
            "  --direction       force the direction of any sweep: out or in\n"
            "  --pumps K         stop the sweep at its K-th pump point, as an early stop would\n"
+           "  --scale N         every pixel an N x N block (1..16), for prints\n"
+           "  --replay FILE     make the carpet saved in FILE (by weaver or weaver-render) again,\n"
+           "                    from its text chunks; with --scale, larger\n"
            "  --help            this text\n"
            "  --version         the program's version\n"
            "\n"
-           "exit status: 0 done, 1 failed (file not written, no picture found), 2 bad arguments\n";
+           "Messages go to standard error. SOURCE_DATE_EPOCH (seconds since 1970) fixes the\n"
+           "Creation Time chunk, so that two runs give the same bytes.\n"
+           "\n"
+           "exit status: 0 done, 1 failed (file not written, no picture found), 2 bad arguments\n"
+           "             or a --replay file that is not a saved carpet this version can make\n";
 }
 
 }  // namespace weaver_render

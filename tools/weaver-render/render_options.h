@@ -22,6 +22,8 @@ struct RenderOptions {
     int direction = 0;                          // --direction out (+1) | in (-1)
     int pumps = 0;                              // --pumps K
     int count = 0;                              // --count N
+    std::string replay;                         // --replay FILE.png: everything else from its chunks
+    int scale = 0;                              // --scale N: each pixel an N x N block; 0 = not given
     bool help = false;
     bool version = false;                       // --version
 };
@@ -36,5 +38,9 @@ bool SetParameter(const std::string& name, const std::string& value, carpet::Fix
                   std::string& error);
 
 std::string Usage();
+
+// The options that fix an image beyond its seed (--set, --sweep, --direction)
+// as they would be typed; "" when there are none.
+std::string FixedOptionsText(const RenderOptions& options);
 
 }  // namespace weaver_render
