@@ -175,10 +175,6 @@ bool ParseArguments(const std::vector<std::string>& args, RenderOptions& o, std:
         error = "--replay: give --out FILE.png (or --out - for standard output)";
         return false;
     }
-    if (o.gridFile == "-") {
-        error = "--grid: standard output is for pictures only (--out -)";
-        return false;
-    }
     if (o.gridFile.empty() && o.out.empty()) {
         error = "nothing to do: give --grid FILE or --out FILE.png";
         return false;
