@@ -1,14 +1,62 @@
-// weaver: the MORVA window, an endless sequence of random carpets.
+// weaver: the MORVA window, an endless sequence of random carpets; or, for a
+// screensaver daemon, the carpets inside a window the daemon made.
 #include <QApplication>
 
 #include "carpet/qt/weaver_options.h"
 #include "carpet/qt/weaver_window.h"
+#include "host/qt/quit_signals.h"
+#include "host/qt/x11_window.h"
 
 namespace {
 
 std::optional<QString> Environment(const char* name) {
     if (!qEnvironmentVariableIsSet(name)) return std::nullopt;
     return qEnvironmentVariable(name);
+}
+
+int UsageError(const QString& message) {
+    host::qt::PrintOutcome({host::qt::kUsageError, {}, QStringLiteral("weaver: %1\n").arg(message)});
+    return host::qt::kUsageError;
+}
+
+// Window ids name X11 windows: the X11 platform, chosen here unless the user
+// chose another, which is then an error, as is no X display at all.
+QString ChooseX11Platform() {
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && platform.section(':', 0, 0) != QLatin1String("xcb"))
+        return QStringLiteral("--root and --window-id need X11 windows; the platform '%1' has none.").arg(platform);
+    if (qEnvironmentVariable("DISPLAY").isEmpty())
+        return QStringLiteral("--root and --window-id need an X11 display, and DISPLAY is not set.");
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    // One raster pixel per pixel of the given window, whatever the screen's scale.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qunsetenv("QT_SCALE_FACTOR");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    return {};
+}
+
+int RunScreensaver(int argc, char** argv, const carpet::qt::WeaverOptions& options) {
+    if (const QString error = ChooseX11Platform(); !error.isEmpty()) return UsageError(error);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("weaver");
+    host::qt::ForeignX11Window target(options.rootWindow ? 0 : options.windowId);
+    if (!target.Ok()) return UsageError(target.Error() + '.');
+    host::qt::QuitSignals quitSignals;
+    if (!quitSignals.Ok()) {
+        host::qt::PrintOutcome({1, {}, QStringLiteral("weaver: %1.\n").arg(quitSignals.Error())});
+        return 1;
+    }
+
+    carpet::qt::WeaverWindow window(carpet::qt::WeaverWindow::Mode::Screensaver);
+    // Straight out of the event loop: a plain quit would first ask every
+    // window to close, the daemon's window among them.
+    window.Platform().SetOnEnd([] { QCoreApplication::exit(0); });
+    QObject::connect(&quitSignals, &host::qt::QuitSignals::Received, &window, &carpet::qt::WeaverWindow::End);
+    QObject::connect(&target, &host::qt::ForeignX11Window::Destroyed, &window, &carpet::qt::WeaverWindow::End);
+    QObject::connect(&target, &host::qt::ForeignX11Window::Resized, &window,
+                     [&window](QSize size) { window.resize(size); });
+    target.ShowInside(window);
+    return QApplication::exec();
 }
 
 }  // namespace
@@ -21,10 +69,8 @@ int main(int argc, char** argv) {
         host::qt::PrintOutcome(line.outcome);
         return line.outcome.exitCode;
     }
-    if (line.options.screensaver) {
-        host::qt::PrintOutcome({host::qt::kUsageError, {}, "weaver: screensaver mode is not built yet.\n"});
-        return host::qt::kUsageError;
-    }
+    if (line.options.screensaver) return RunScreensaver(argc, argv, line.options);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("weaver");
     carpet::qt::WeaverWindow window;

@@ -30,8 +30,9 @@ QFont InfoFont() {
 }
 }  // namespace
 
-WeaverWindow::WeaverWindow(QWidget* parent)
+WeaverWindow::WeaverWindow(Mode mode, QWidget* parent)
     : QWidget(parent),
+      mode_(mode),
       canvas_(new host::qt::Canvas(this)),
       text1_(new QPlainTextEdit(this)),
       pointer_(new host::qt::IdlePointer(*this)),
@@ -67,18 +68,34 @@ WeaverWindow::WeaverWindow(QWidget* parent)
     const QSize floor(static_cast<int>(std::ceil(kMinOuterWidthTwips / tpp)),
                       static_cast<int>(std::ceil(kMinOuterHeightTwips / tpp)));
     setMinimumSize(floor);
-    resize(host::qt::FitClientSize({kStartWidth, kStartHeight}, floor, host::qt::AvailableArea(*this),
-                                   host::qt::ExpectedFrame(*this)));
+    if (mode_ == Mode::Screensaver) {
+        // The daemon owns the keyboard and the pointer: clicks and keys pass
+        // through to its window.
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
+                       Qt::WindowDoesNotAcceptFocus);
+        setMouseTracking(false);
+        canvas_->setMouseTracking(false);
+    } else {
+        resize(host::qt::FitClientSize({kStartWidth, kStartHeight}, floor, host::qt::AvailableArea(*this),
+                                       host::qt::ExpectedFrame(*this)));
+    }
     canvas_->setGeometry(rect());
     canvas_->SyncSize();
     engine_->Form_Load();
+    // With the text hidden, the first resize enables the timer, whose first
+    // tick starts the first image.
+    if (mode_ == Mode::Screensaver) SetTextVisible(false);
 }
 
 WeaverWindow::~WeaverWindow() = default;
 
 void WeaverWindow::EndProgram() {
     platform_.EndProgram();
-    hide();
+    if (mode_ == Mode::Window) hide();
+}
+
+void WeaverWindow::End() {
+    if (!platform_.Ended()) engine_->Form_Unload();
 }
 
 host::WindowState WeaverWindow::State() const {
@@ -144,6 +161,10 @@ void WeaverWindow::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void WeaverWindow::keyPressEvent(QKeyEvent* event) {
+    if (mode_ == Mode::Screensaver) {
+        event->ignore();
+        return;
+    }
     if (host::qt::FullScreenKey(*this, *event)) {
         event->accept();
         return;
@@ -152,7 +173,7 @@ void WeaverWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void WeaverWindow::mousePressEvent(QMouseEvent* event) {
-    if (platform_.Ended()) return;
+    if (platform_.Ended() || mode_ == Mode::Screensaver) return;
     switch (event->button()) {
         case Qt::LeftButton: engine_->Form_MouseDown(1); break;
         case Qt::RightButton: engine_->Form_MouseDown(2); break;

@@ -16,8 +16,17 @@ namespace carpet::qt {
 class WeaverWindow : public QWidget, public carpet::Window {
     Q_OBJECT
 public:
-    explicit WeaverWindow(QWidget* parent = nullptr);
+    // A screensaver's picture draws into a window that another program owns:
+    // no info text, the carpets start at once, no input is taken, and the
+    // size is the one given.
+    enum class Mode { Window, Screensaver };
+
+    explicit WeaverWindow(Mode mode = Mode::Window, QWidget* parent = nullptr);
     ~WeaverWindow() override;
+
+    // Ends the program as closing the window does, but leaves the native
+    // window alone (it may already be gone with the window it lay in).
+    void End();
 
     Carpet& Engine() noexcept { return *engine_; }
     host::qt::Platform& Platform() noexcept { return platform_; }
@@ -53,6 +62,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    const Mode mode_;
     host::qt::Canvas* canvas_;
     QPlainTextEdit* text1_;
     host::qt::IdlePointer* pointer_;
