@@ -6,7 +6,9 @@
 #include <QScrollBar>
 #include <cmath>
 
+#include "carpet/origin.h"
 #include "host/colour.h"
+#include "host/qt/raster_image.h"
 #include "host/qt/window_size.h"
 
 namespace carpet::qt {
@@ -63,6 +65,7 @@ WeaverWindow::WeaverWindow(Mode mode, QWidget* parent)
 
     timer_ = std::make_unique<host::qt::GuardedTimer>(platform_, [this] { engine_->Timer1_Timer(); });
     engine_ = std::make_unique<Carpet>(*this, random_);
+    keeper_ = std::make_unique<PictureKeeper>(*this, [this] { return Picture(); });
 
     const double tpp = host::qt::TwipsPerPixel(*this);
     const QSize floor(static_cast<int>(std::ceil(kMinOuterWidthTwips / tpp)),
@@ -160,9 +163,25 @@ void WeaverWindow::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
 }
 
+PictureKeeper::Picture WeaverWindow::Picture() {
+    PictureKeeper::Picture p;
+    p.image = host::qt::RasterImage(Surface()).copy();
+    p.text = host::png::Provenance("weaver", host::png::CreationTime());
+    for (const auto& [key, value] : carpet::OriginChunks(engine_->ImageOrigin(), Surface().Background()))
+        p.text.push_back({QString::fromStdString(key), QString::fromStdString(value)});
+    const carpet::Origin& origin = engine_->ImageOrigin();
+    if (origin.known && origin.seed) p.seed = QString::number(*origin.seed);
+    return p;
+}
+
 void WeaverWindow::keyPressEvent(QKeyEvent* event) {
     if (mode_ == Mode::Screensaver) {
         event->ignore();
+        return;
+    }
+    // Saving and copying read the surface only: the image goes on as it was.
+    if (!platform_.Ended() && keeper_->HandleKey(*event)) {
+        event->accept();
         return;
     }
     if (host::qt::FullScreenKey(*this, *event)) {

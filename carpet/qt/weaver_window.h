@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "carpet/carpet.h"
+#include "carpet/qt/picture_keeper.h"
 #include "host/qt/canvas.h"
 #include "host/qt/full_screen.h"
 #include "host/random.h"
@@ -33,6 +34,9 @@ public:
     host::qt::GuardedTimer& Timer() noexcept { return *timer_; }
     host::qt::Canvas& Canvas() noexcept { return *canvas_; }
     QPlainTextEdit& Text1() noexcept { return *text1_; }
+    PictureKeeper& Keeper() noexcept { return *keeper_; }
+    // The picture on the surface, with the chunks that make it again.
+    PictureKeeper::Picture Picture();
     host::qt::IdlePointer& Pointer() noexcept { return *pointer_; }
 
     // carpet::Window
@@ -70,6 +74,7 @@ private:
     std::unique_ptr<host::qt::GuardedTimer> timer_;
     host::Random random_;
     std::unique_ptr<Carpet> engine_;
+    std::unique_ptr<PictureKeeper> keeper_;
 };
 
 }  // namespace carpet::qt
