@@ -119,7 +119,9 @@ TEST_F(WeaverKeep, ASaveInTheMiddleOfASweepKeepsWhatWasShownAndTheSweepGoesOn) {
     QImage image;
     ASSERT_TRUE(weaver_render::RenderImage(replay.options, image, error)) << error;
     EXPECT_EQ(image, replay.picture.convertToFormat(QImage::Format_RGB32)) << "the part shown then, and no more";
-    if (midway) EXPECT_NE(image, OnScreen()) << "the sweep went on after the save";
+    if (midway) {
+        EXPECT_NE(image, OnScreen()) << "the sweep went on after the save";
+    }
 }
 
 TEST_F(WeaverKeep, CtrlCCopiesThePictureWithItsChunks) {
