@@ -61,8 +61,12 @@ constexpr FlagOption kFlagOptions[] = {
 
 const std::string& RenderUsage() {
     static const std::string usage =
-        "usage: zembrano-render [options] (--out FILE.png | --dump FILE | both)\n"
-        "Draws Zembrano's light clocks without a display.\n"
+        "Usage: zembrano-render [OPTION]... --out FILE.png\n"
+        "  or:  zembrano-render [OPTION]... --dump FILE\n"
+        "Draws Zembrano's light clocks without a display: a picture (PNG), the signals'\n"
+        "positions (text), or both.\n"
+        "\n"
+        "Options:\n"
         "  --size WxH              client area of the main window in pixels, panel included (1024x720)\n"
         "  --speed N               v/c scroll bar, -18..18 (0); v/c = N x 0.05\n"
         "  --slowdown N            SloDwn scroll bar, -6..6 (0); SloDwn = 1000 x 1.5^N\n"
@@ -82,7 +86,11 @@ const std::string& RenderUsage() {
         "  --dump FILE             T, then 'PtU PtV' for the 37 clocks, then 'CenU CenV'\n"
         "  --help                  this text\n"
         "  --version               the program's version\n"
-        "exit status: 0 done, 1 failed (a file not written), 2 bad arguments\n";
+        "\n"
+        "Exit status:\n"
+        "  0  done\n"
+        "  1  failed: a file not written\n"
+        "  2  bad arguments\n";
     return usage;
 }
 

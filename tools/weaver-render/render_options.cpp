@@ -200,12 +200,14 @@ std::string FixedOptionsText(const RenderOptions& o) {
 }
 
 std::string Usage() {
-    return "usage: weaver-render [--size WxH] [--seed N] [--set NAME=VALUE[,NAME=VALUE...]]\n"
-           "                     (--grid FILE | --out FILE.png | --count N --out DIR/)\n"
-           "                     [--background RRGGBB] [--sweep tkN] [--direction out|in] [--pumps K]\n"
-           "                     [--scale N]\n"
-           "       weaver-render --replay SAVED.png --out FILE.png [--scale N]\n"
+    return "Usage: weaver-render [OPTION]... --out FILE.png\n"
+           "  or:  weaver-render [OPTION]... --count N --out DIR/\n"
+           "  or:  weaver-render [OPTION]... --grid FILE\n"
+           "  or:  weaver-render --replay SAVED.png --out FILE.png [--scale N]\n"
+           "Weaves weaver's carpets without a display: whole image cycles as PNG files,\n"
+           "or one pattern attempt as text.\n"
            "\n"
+           "Options:\n"
            "  --size WxH        client area in pixels (default 1920x1080)\n"
            "  --seed N          seed of the random sequence (default: from the clock)\n"
            "  --set ...         fix image parameters after each roll: Family, FormulaRoll, RhoRoll,\n"
@@ -230,8 +232,10 @@ std::string Usage() {
            "Messages go to standard error. SOURCE_DATE_EPOCH (seconds since 1970) fixes the\n"
            "Creation Time chunk, so that two runs give the same bytes.\n"
            "\n"
-           "exit status: 0 done, 1 failed (file not written, no picture found), 2 bad arguments\n"
-           "             or a --replay file that is not a saved carpet this version can make\n";
+           "Exit status:\n"
+           "  0  done\n"
+           "  1  failed: a file not written, no picture found\n"
+           "  2  bad arguments, or a --replay file that is not a saved carpet this version can make\n";
 }
 
 }  // namespace weaver_render
