@@ -6,6 +6,7 @@
 #include "carpet/qt/weaver_window.h"
 #include "host/qt/quit_signals.h"
 #include "host/qt/x11_window.h"
+#include "host/version.h"
 
 namespace {
 
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("weaver");
+    // The desktop finds the menu entry and icon of the window by this name.
+    QApplication::setDesktopFileName(host::kWeaverAppId);
     carpet::qt::WeaverWindow window;
     if (line.options.fullScreen)
         window.showFullScreen();

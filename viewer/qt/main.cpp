@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "host/version.h"
 #include "viewer/qt/form2.h"
 #include "viewer/qt/zembrano_options.h"
 
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
         return line.outcome.exitCode;
     }
     QApplication app(argc, argv);
+    // The desktop finds the menu entry and icon of the window by this name.
+    QApplication::setDesktopFileName(host::kZembranoAppId);
     viewer::qt::Form2 form2;  // Form_Load runs here, while the window is hidden
     // The first Form_Resize comes with the first show, before any timer tick.
     if (line.options.fullScreen)
