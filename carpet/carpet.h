@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "carpet/formulas/cell_loops.h"
 #include "carpet/state.h"
 #include "carpet/window.h"
 #include "host/random.h"
@@ -29,6 +30,10 @@ struct Options {
     // Compute the cells of a large attempt on two cores. The result (grid,
     // beeps, CellMin, CellMax) is the same as computed one cell after another.
     bool twoCores = true;
+    // Compute the cells with a loop made for the attempt's family, rows and
+    // modulus shape; false computes them one Kleur call after another (the
+    // same result, kept as the reference).
+    bool cellLoops = true;
 };
 
 // How the image on the surface was made: enough to make it again.
@@ -96,16 +101,23 @@ private:
     // Families of Kleur: each computes its working values, calls Modul and
     // stores the formula's value; a failure sets f and stops before any
     // further store.
-    void KleurDirect(host::Fault& f);
-    void KleurRadial(host::Fault& f);
-    void KleurPolar(host::Fault& f);
-    void KleurDistance(host::Fault& f);
+    void KleurDirect(const formulas::CellInputs<double>& in, host::Fault& f);
+    void KleurRadial(const formulas::CellInputs<double>& in, host::Fault& f);
+    void KleurPolar(const formulas::CellInputs<double>& in, host::Fault& f);
+    void KleurDistance(const formulas::CellInputs<double>& in, host::Fault& f);
 
     // The error handler that Modul, Kleur and tk1 to tk6 share.
     void OnFailure();
 
     // Kleur for every cell of the rows yFrom..yTo, columns outside, rows inside.
     void ComputeCells(double yFrom, double yTo);
+    // The cells of column X, rows yFrom..yTo, by the attempt's loop; their
+    // failures sound afterwards, in the same number.
+    void ComputeColumn(formulas::CellLoop loop, const formulas::AttemptInputs& inputs, double yFrom, double yTo);
+    // Called after every column of an attempt's cells (every step of its outer
+    // loop, X): the one place where a long attempt may let the window keep
+    // answering. Nothing may change the carpet state here.
+    void BetweenCellColumns() {}
     // The same for all rows, the upper half of them on a second core; false
     // (and nothing changed) when the bands cannot be computed apart.
     bool ComputeCellsOnTwoCores();

@@ -65,9 +65,44 @@ void Carpet::Attempt() {
 }
 
 void Carpet::ComputeCells(double yFrom, double yTo) {
+    formulas::AttemptInputs inputs;
+    const bool rowsInGrid = yFrom == host::Int(yFrom) && yTo == host::Int(yTo) && yFrom >= 0 && yTo < s_.grid.Rows();
+    const formulas::CellLoop loop =
+        options_.cellLoops && rowsInGrid ? formulas::ChooseCellLoop(s_, inputs) : nullptr;
     const double xTo = s_.HalfW;
-    for (s_.X = 0; s_.X <= xTo; s_.X += 1)
-        for (s_.Y = yFrom; s_.Y <= yTo; s_.Y += 1) Kleur();
+    for (s_.X = 0; s_.X <= xTo; s_.X += 1) {
+        // A failed cell runs the timer procedure, which starts a nested cycle
+        // unless CycleState is 0; only cell by cell keeps that order.
+        if (loop != nullptr && s_.CycleState == 0)
+            ComputeColumn(loop, inputs, yFrom, yTo);
+        else
+            for (s_.Y = yFrom; s_.Y <= yTo; s_.Y += 1) Kleur();
+        BetweenCellColumns();
+    }
+}
+
+void Carpet::ComputeColumn(formulas::CellLoop loop, const formulas::AttemptInputs& inputs, double yFrom,
+                           double yTo) {
+    const double X = s_.X;
+    const double KX = s_.FlipX == 0 ? X : s_.HalfW - X;
+    const formulas::Column column{X, static_cast<int>(yFrom), static_cast<int>(yTo),
+                                  &s_.grid.Cell(static_cast<int>(X), 0), &s_.grid.Cell(static_cast<int>(KX), 0)};
+    formulas::ColumnRun run{s_.ModV, s_.CellMin, s_.CellMax};
+    loop(inputs, column, run);
+    // The state as the last Kleur call and the inner loop leave it.
+    if (yFrom <= yTo) {
+        s_.KX = KX;
+        s_.Y = yTo + 1;
+    } else {
+        s_.Y = yFrom;
+    }
+    s_.ModV = run.ModV;
+    s_.CellMin = run.CellMin;
+    s_.CellMax = run.CellMax;
+    modulFailures_ += run.modulFailures;
+    // With CycleState 0 a failure's handler only beeps and sets the interval
+    // of the disabled timer: sounded here, nothing else sees the difference.
+    for (long long i = 0; i < run.failures; ++i) OnFailure();
 }
 
 bool Carpet::ComputeCellsOnTwoCores() {
@@ -88,6 +123,8 @@ bool Carpet::ComputeCellsOnTwoCores() {
     Carpet lower(lowerWindow, random_), upper(upperWindow, random_);
     lower.s_ = s_;
     upper.s_ = s_;
+    lower.options_ = options_;
+    upper.options_ = options_;
     std::thread second([&upper, split, yTo = s_.HalfH] { upper.ComputeCells(split, yTo); });
     lower.ComputeCells(0, split - 1);
     second.join();

@@ -6,7 +6,8 @@
 // Failures are a status, not an exception: each checked operation takes a Fault
 // that it sets on the first failure (later failures keep the first cause) and
 // returns a harmless value, so a formula can run to its end and the caller tests
-// the status once before it stores anything.
+// the status once before it stores anything. The operations are always inlined:
+// in a cell loop the status then stays in a register.
 
 #include <cmath>
 #include <cstdint>
@@ -23,7 +24,7 @@ enum class Fault : std::uint8_t {
     Subscript,       // an array index outside the array's bounds
 };
 
-inline void Fail(Fault& f, Fault why) noexcept {
+[[gnu::always_inline]] inline void Fail(Fault& f, Fault why) noexcept {
     if (f == Fault::None) f = why;
 }
 
@@ -31,7 +32,7 @@ inline void Fail(Fault& f, Fault why) noexcept {
 // wrong here). Adding and taking away 2^52 leaves no fraction bits, so the
 // default rounding mode does the rounding: the same result as std::nearbyint,
 // without the library call that the baseline x86-64 target needs for it.
-inline double RoundHalfEven(double x) noexcept {
+[[gnu::always_inline]] inline double RoundHalfEven(double x) noexcept {
     constexpr double kNoFraction = 4503599627370496.0;  // 2^52
     if (!(std::fabs(x) < kNoFraction)) return x;       // already whole, or NaN
     const double r = x >= 0 ? (x + kNoFraction) - kNoFraction : (x - kNoFraction) + kNoFraction;
@@ -39,12 +40,12 @@ inline double RoundHalfEven(double x) noexcept {
 }
 
 // Int(x): the largest whole number not above x, as a real.
-inline double Int(double x) noexcept { return std::floor(x); }
+[[gnu::always_inline]] inline double Int(double x) noexcept { return std::floor(x); }
 
 // Rounds to a 32-bit integer, half to even; outside the range (or NaN) fails.
 // std::lrint rounds in the default mode, half to even, in one instruction;
 // the first test keeps its argument well inside the 64-bit range.
-inline std::int32_t ToInt32(double x, Fault& f) noexcept {
+[[gnu::always_inline]] inline std::int32_t ToInt32(double x, Fault& f) noexcept {
     if (x > -2147483649.0 && x < 2147483648.0) {
         const long r = std::lrint(x);
         if (r >= -2147483648L && r <= 2147483647L) return static_cast<std::int32_t>(r);
@@ -54,7 +55,7 @@ inline std::int32_t ToInt32(double x, Fault& f) noexcept {
 }
 
 // Rounds to a 16-bit integer, half to even; outside -32768..32767 fails.
-inline std::int16_t ToInt16(double x, Fault& f) noexcept {
+[[gnu::always_inline]] inline std::int16_t ToInt16(double x, Fault& f) noexcept {
     if (x > -32769.0 && x < 32768.0) {
         const long r = std::lrint(x);
         if (r >= -32768L && r <= 32767L) return static_cast<std::int16_t>(r);
@@ -65,7 +66,7 @@ inline std::int16_t ToInt16(double x, Fault& f) noexcept {
 
 // a Mod b: both operands rounded half to even to 32-bit integers first, b = 0
 // fails with division by zero, the result takes the sign of a (-7 Mod 3 = -1).
-inline double Mod(double a, double b, Fault& f) noexcept {
+[[gnu::always_inline]] inline double Mod(double a, double b, Fault& f) noexcept {
     const std::int32_t ia = ToInt32(a, f);
     const std::int32_t ib = ToInt32(b, f);
     if (ib == 0) {
@@ -79,7 +80,7 @@ inline double Mod(double a, double b, Fault& f) noexcept {
 }
 
 // A real result beyond the double range fails with an overflow.
-inline double Finite(double x, Fault& f) noexcept {
+[[gnu::always_inline]] inline double Finite(double x, Fault& f) noexcept {
     if (!std::isfinite(x)) {
         Fail(f, Fault::Overflow);
         return 0.0;
@@ -88,7 +89,7 @@ inline double Finite(double x, Fault& f) noexcept {
 }
 
 // a / b: b = 0 fails (0/0 with an overflow, otherwise division by zero).
-inline double Div(double a, double b, Fault& f) noexcept {
+[[gnu::always_inline]] inline double Div(double a, double b, Fault& f) noexcept {
     if (b == 0.0) {
         Fail(f, a == 0.0 ? Fault::Overflow : Fault::DivisionByZero);
         return 0.0;
@@ -98,7 +99,7 @@ inline double Div(double a, double b, Fault& f) noexcept {
 
 // a^b: a negative a works with a whole b and keeps the sign rule of repeated
 // multiplication; with a fractional b it fails.
-inline double Pow(double a, double b, Fault& f) noexcept {
+[[gnu::always_inline]] inline double Pow(double a, double b, Fault& f) noexcept {
     if (a < 0.0 && b != std::floor(b)) {
         Fail(f, Fault::InvalidCall);
         return 0.0;
@@ -110,7 +111,7 @@ inline double Pow(double a, double b, Fault& f) noexcept {
     return Finite(std::pow(a, b), f);
 }
 
-inline double Sqrt(double x, Fault& f) noexcept {
+[[gnu::always_inline]] inline double Sqrt(double x, Fault& f) noexcept {
     if (x < 0.0) {
         Fail(f, Fault::InvalidCall);
         return 0.0;
@@ -118,7 +119,7 @@ inline double Sqrt(double x, Fault& f) noexcept {
     return std::sqrt(x);
 }
 
-inline double Ln(double x, Fault& f) noexcept {
+[[gnu::always_inline]] inline double Ln(double x, Fault& f) noexcept {
     if (!(x > 0.0)) {
         Fail(f, Fault::InvalidCall);
         return 0.0;
@@ -126,11 +127,11 @@ inline double Ln(double x, Fault& f) noexcept {
     return std::log(x);
 }
 
-inline double Exp(double x, Fault& f) noexcept { return Finite(std::exp(x), f); }
+[[gnu::always_inline]] inline double Exp(double x, Fault& f) noexcept { return Finite(std::exp(x), f); }
 
 // Storing a real into a 16-bit cell: rounds half to even; out of range fails and
 // writes nothing. Returns whether the store happened.
-inline bool Store16(double value, std::int16_t& cell, Fault& f) noexcept {
+[[gnu::always_inline]] inline bool Store16(double value, std::int16_t& cell, Fault& f) noexcept {
     if (f != Fault::None) return false;  // the procedure was already abandoned
     const std::int16_t v = ToInt16(value, f);
     if (f != Fault::None) return false;

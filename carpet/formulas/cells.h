@@ -1,6 +1,7 @@
 #pragma once
 // What the cell formulas share: the checked way to the one grid cell a formula
-// writes, and the 16-bit store into it.
+// writes, the 16-bit store into it, the inputs every formula reads, and
+// divisors fixed for a whole attempt.
 
 #include <cstdint>
 
@@ -10,7 +11,7 @@
 namespace carpet::formulas {
 
 // Grid(x, y) for whole-number x and y; outside the grid the access fails.
-inline std::int16_t* CellAt(Grid& grid, double x, double y, host::Fault& f) noexcept {
+[[gnu::always_inline]] inline std::int16_t* CellAt(Grid& grid, double x, double y, host::Fault& f) noexcept {
     if (!(x >= 0 && y >= 0 && x < grid.Columns() && y < grid.Rows())) {
         host::Fail(f, host::Fault::Subscript);
         return nullptr;
@@ -20,8 +21,91 @@ inline std::int16_t* CellAt(Grid& grid, double x, double y, host::Fault& f) noex
 
 // Rounds half to even and writes; after an earlier failure, or on overflow,
 // nothing is written.
-inline void Store(double value, std::int16_t* cell, host::Fault& f) noexcept {
+[[gnu::always_inline]] inline void Store(double value, std::int16_t* cell, host::Fault& f) noexcept {
     if (cell != nullptr) host::Store16(value, *cell, f);
 }
+
+// A divisor that stays the same for a whole attempt (NCol, ModV of shape 0,
+// RingStep, ...): rounded and checked once, its remainders found by two
+// multiplications instead of a division. It reads as its unrounded value
+// wherever a formula computes with it.
+class Divisor {
+public:
+    Divisor() = default;
+    explicit Divisor(double b) noexcept : value_(b) {
+        const std::int32_t ib = host::ToInt32(b, fault_);
+        if (fault_ == host::Fault::None && ib == 0) fault_ = host::Fault::DivisionByZero;
+        magnitude_ = ib < 0 ? 0u - static_cast<std::uint32_t>(ib) : static_cast<std::uint32_t>(ib);
+        // ceil(2^64 / d); for d = 1 it wraps to 0, which gives the remainder 0.
+        if (magnitude_ != 0) multiplier_ = ~std::uint64_t{0} / magnitude_ + 1;
+    }
+
+    operator double() const noexcept { return value_; }  // NOLINT: used as the value it was made from
+
+    // The remainder of a whole a with the sign of a, as a Mod b gives it once
+    // the divisor is valid. The remainder of the magnitudes is exact for every
+    // 32-bit pair (D. Lemire, O. Kaser, N. Kurz, "Faster remainder by direct
+    // computation", 2019).
+    [[gnu::always_inline]] std::int32_t Rem(std::int32_t a) const noexcept {
+        const std::uint32_t ua = a < 0 ? 0u - static_cast<std::uint32_t>(a) : static_cast<std::uint32_t>(a);
+        const std::uint32_t r = MagnitudeRem(ua);
+        return a < 0 ? -static_cast<std::int32_t>(r) : static_cast<std::int32_t>(r);
+    }
+    [[gnu::always_inline]] std::uint32_t MagnitudeRem(std::uint32_t a) const noexcept {
+        __extension__ using Wide = unsigned __int128;
+        const std::uint64_t low = multiplier_ * a;
+        return static_cast<std::uint32_t>((static_cast<Wide>(low) * magnitude_) >> 64);
+    }
+    // Why a Mod by this divisor fails (None when it does not).
+    host::Fault Failure() const noexcept { return fault_; }
+
+private:
+    double value_ = 0;
+    host::Fault fault_ = host::Fault::None;
+    std::uint32_t magnitude_ = 0;
+    std::uint64_t multiplier_ = 0;
+};
+
+// a Mod b by the numeric rules, b fixed beforehand: the same result and the
+// same failures as host::Mod(a, b).
+[[gnu::always_inline]] inline double Mod(double a, const Divisor& b, host::Fault& f) noexcept {
+    const std::int32_t ia = host::ToInt32(a, f);
+    if (b.Failure() != host::Fault::None) {
+        host::Fail(f, b.Failure());
+        return 0.0;
+    }
+    return static_cast<double>(b.Rem(ia));
+}
+using host::Mod;
+
+// The values of the state that every formula reads, and the per-image
+// divisors formed from them. D is double for the cell-by-cell computation
+// and Divisor for the loops made per attempt; the products are those the
+// formulas write (10·NCol is 10 times NCol in double precision).
+template <class D>
+struct CellInputs {
+    double Fa = 0, Fb = 0, HalfW = 0, HalfH = 0, Angle = 0;
+    double RingStepValue = 0;  // RingStep as a real divisor
+    D NCol{}, NCol10{}, FaHalfW{}, FbHalfH{}, FbHalfW{}, FaHalfH{}, RingStep{};
+
+    static CellInputs From(const CarpetState& s) noexcept {
+        CellInputs in;
+        in.Fa = s.Fa;
+        in.Fb = s.Fb;
+        in.HalfW = s.HalfW;
+        in.HalfH = s.HalfH;
+        in.Angle = s.Angle;
+        in.RingStepValue = s.RingStep;
+        const double nCol = s.NCol;
+        in.NCol = D(nCol);
+        in.NCol10 = D(10 * nCol);
+        in.FaHalfW = D(s.Fa * s.HalfW);
+        in.FbHalfH = D(s.Fb * s.HalfH);
+        in.FbHalfW = D(s.Fb * s.HalfW);
+        in.FaHalfH = D(s.Fa * s.HalfH);
+        in.RingStep = D(static_cast<double>(s.RingStep));
+        return in;
+    }
+};
 
 }  // namespace carpet::formulas

@@ -12,15 +12,16 @@ void Carpet::Kleur() {
     s_.KX = s_.FlipX == 0 ? s_.X : s_.HalfW - s_.X;
 
     host::Fault f = host::Fault::None;
+    const auto in = formulas::CellInputs<double>::From(s_);
     const double family = s_.Family;
     if (family == 1)
-        KleurDirect(f);
+        KleurDirect(in, f);
     else if (family == 2)
-        KleurRadial(f);
+        KleurRadial(in, f);
     else if (family == 3)
-        KleurPolar(f);
+        KleurPolar(in, f);
     else
-        KleurDistance(f);
+        KleurDistance(in, f);
 
     std::int16_t* cell = formulas::CellAt(s_.grid, s_.KX, s_.Y, f);
     if (f == host::Fault::None) formulas::Store(std::fabs(host::Mod(*cell, s_.NCol, f)), cell, f);

@@ -1,0 +1,41 @@
+#include "carpet/formulas/cell_loops.h"
+
+#include "carpet/formulas/direct_rows.h"
+#include "carpet/formulas/distance_rows.h"
+#include "carpet/formulas/modul_shapes.h"
+#include "carpet/formulas/polar_rows.h"
+#include "carpet/formulas/radial_rows.h"
+
+namespace carpet::formulas {
+
+CellLoop ChooseCellLoop(const CarpetState& s, AttemptInputs& inputs) noexcept {
+    const bool whole = s.HalfW == host::Int(s.HalfW) && s.HalfH == host::Int(s.HalfH) && s.HalfW >= 0 &&
+                       s.HalfH >= 0 && s.grid.Columns() == s.HalfW + 1 && s.grid.Rows() == s.HalfH + 1;
+    if (!whole) return nullptr;
+
+    // The selectors as Kleur and Modul take them at every cell; one that
+    // fails would fail every cell, which only the cell-by-cell code tells.
+    host::Fault f = host::Fault::None;
+    auto pick = [&](float roll, double n) { return static_cast<int>(host::Mod(roll, n, f)); };
+    const int m = ModulCase(pick(s.ModulRoll, 7));
+    inputs.in = CellInputs<Divisor>::From(s);
+    if (m == 0) {
+        host::Fault fm = host::Fault::None;
+        if (!ModulFinish(ModulValue<0>(inputs.in, 0, 0, fm), fm, inputs.modV0)) return nullptr;
+        inputs.modV0Divisor = Divisor(inputs.modV0);
+    }
+
+    CellLoop loop;
+    const double family = s.Family;
+    if (family == 1)
+        loop = DirectLoop(DirectCase(pick(s.FormulaRoll, 28)), m);
+    else if (family == 2)
+        loop = RadialLoop(RadialShapeCase(pick(s.RhoRoll, 11)), RadialRowCase(pick(s.FormulaRoll, 10)), m);
+    else if (family == 3)
+        loop = PolarLoop(pick(s.RhoRoll, 2) == 0 ? 0 : 1, PolarRowCase(pick(s.FormulaRoll, 5)), m);
+    else
+        loop = DistanceLoop(DistanceRowCase(pick(s.FormulaRoll, 9)), m);
+    return f == host::Fault::None ? loop : nullptr;
+}
+
+}  // namespace carpet::formulas
