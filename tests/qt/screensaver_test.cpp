@@ -196,6 +196,11 @@ protected:
         env.insert("DISPLAY", server_.Display());
         env.insert("XDG_RUNTIME_DIR", runtime_.path());
         if (!xscreensaverWindow.isEmpty()) env.insert("XSCREENSAVER_WINDOW", xscreensaverWindow);
+        // Under the sanitizers, the leak scan at the end of a process connected
+        // to X takes longer than the second allowed here and reports the
+        // toolkit's own allocations; our code's leaks are checked in-process.
+        const QString asan = env.value("ASAN_OPTIONS");
+        env.insert("ASAN_OPTIONS", asan.isEmpty() ? QStringLiteral("detect_leaks=0") : asan + ":detect_leaks=0");
         weaver_.setProcessEnvironment(env);
         weaver_.start(QStringLiteral(WEAVER_PROGRAM), args);
         ASSERT_TRUE(weaver_.waitForStarted(10000));
