@@ -50,6 +50,7 @@ int StepsPerRun(const Setup& setup) {
 void AnimationStepQt(benchmark::State& state, Setup setup) {
     viewer::qt::Form2 form;
     form.Timer1().SetInterval(kNeverMs);
+    form.HostPlatform().SetPaced(false);  // the cost of presenting, not the pace
     form.resize(kWidth, kHeight);
     form.show();
     QCoreApplication::processEvents();

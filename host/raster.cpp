@@ -9,11 +9,10 @@ void Raster::Resize(int width, int height) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), ToArgb(background_));
-    tilesW_ = (width_ + (1 << kTileShift) - 1) >> kTileShift;
-    tilesH_ = (height_ + (1 << kTileShift) - 1) >> kTileShift;
-    dirty_.assign(static_cast<std::size_t>(tilesW_) * static_cast<std::size_t>(tilesH_), 0);
-    allDirty_ = true;  // the old tile box may not fit the new size: forget it whole
-    ForgetPainted();
+    blocksW_ = (static_cast<std::size_t>(width_) + kSpanBlock - 1) >> kSpanShift;
+    spans_.assign(blocksW_ * static_cast<std::size_t>(height_), BlockSpan{});
+    paintedRowMin_ = std::numeric_limits<int>::max();
+    paintedRowMax_ = -1;
     allDirty_ = true;
     if (pixelScale_)
         SetPixelScale();
@@ -49,18 +48,70 @@ void Raster::ClearSurface() noexcept {
 
 void Raster::ForgetPainted() noexcept {
     if (allDirty_) {
-        std::fill(dirty_.begin(), dirty_.end(), 0);
-    } else {
-        for (int ty = dirtyMinTy_; ty <= dirtyMaxTy_; ++ty) {
-            std::uint8_t* row = &dirty_[static_cast<std::size_t>(ty) * tilesW_];
-            std::fill(row + dirtyMinTx_, row + dirtyMaxTx_ + 1, 0);
-        }
+        std::fill(spans_.begin(), spans_.end(), BlockSpan{});
+    } else if (paintedRowMax_ >= 0) {
+        std::fill(spans_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(paintedRowMin_) * blocksW_),
+                  spans_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(paintedRowMax_ + 1) * blocksW_),
+                  BlockSpan{});
     }
     allDirty_ = false;
-    dirtyMinTx_ = std::numeric_limits<int>::max();
-    dirtyMinTy_ = std::numeric_limits<int>::max();
-    dirtyMaxTx_ = -1;
-    dirtyMaxTy_ = -1;
+    paintedRowMin_ = std::numeric_limits<int>::max();
+    paintedRowMax_ = -1;
+}
+
+namespace {
+// Spans of a row this close together are handed over as one: a few pixels
+// more to copy cost less than one more rectangle.
+constexpr int kMergeGap = 3;
+
+bool SameSpans(const std::vector<PixelRect>& a, const std::vector<PixelRect>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].x != b[i].x || a[i].width != b[i].width) return false;
+    return true;
+}
+}  // namespace
+
+void Raster::TakePainted(std::vector<PixelRect>& out) {
+    out.clear();
+    if (allDirty_) {
+        if (width_ > 0 && height_ > 0) out.push_back(PixelRect{0, 0, width_, height_});
+        ForgetPainted();
+        return;
+    }
+    // Rows with the same spans as the row above extend its band.
+    band_.clear();
+    int bandTop = 0;
+    auto closeBand = [&](int end) {
+        for (PixelRect r : band_) {
+            r.y = bandTop;
+            r.height = end - bandTop;
+            out.push_back(r);
+        }
+    };
+    for (int y = paintedRowMin_; y <= paintedRowMax_; ++y) {
+        row_.clear();
+        BlockSpan* blocks = &spans_[static_cast<std::size_t>(y) * blocksW_];
+        for (std::size_t b = 0; b < blocksW_; ++b) {
+            BlockSpan& s = blocks[b];
+            if (s.first > s.last) continue;
+            const int x0 = static_cast<int>(b << kSpanShift) + s.first;
+            const int x1 = static_cast<int>(b << kSpanShift) + s.last + 1;
+            s = BlockSpan{};
+            if (!row_.empty() && x0 <= row_.back().x + row_.back().width + kMergeGap)
+                row_.back().width = x1 - row_.back().x;
+            else
+                row_.push_back(PixelRect{x0, y, x1 - x0, 1});
+        }
+        if (y == paintedRowMin_ || !SameSpans(row_, band_)) {
+            closeBand(y);
+            band_.swap(row_);
+            bandTop = y;
+        }
+    }
+    closeBand(paintedRowMax_ + 1);
+    paintedRowMin_ = std::numeric_limits<int>::max();
+    paintedRowMax_ = -1;
 }
 
 namespace {

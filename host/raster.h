@@ -1,8 +1,8 @@
 #pragma once
 // The persistent drawing surface both programs paint on: a 32-bit raster with a
 // user coordinate system. Every operation shows at once, points outside are
-// clipped silently, and the raster remembers which parts were painted since the
-// presenter last asked, as a set of small tiles, so that only those are shown.
+// clipped silently, and the raster remembers which pixels were painted since the
+// presenter last asked, as spans of rows, so that only those are shown.
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +25,11 @@ struct PixelRect {
 
 class Raster {
 public:
-    static constexpr int kTileShift = 4;  // 16 x 16 pixel tiles for the painted region
+    // Each row is cut into blocks of this many pixels (a power of two, at most
+    // 256); a block remembers the first and last pixel painted in it, so a
+    // painted span is exact up to one block's gaps.
+    static constexpr int kSpanShift = 5;
+    static constexpr int kSpanBlock = 1 << kSpanShift;
 
     Raster() = default;
     Raster(int width, int height) { Resize(width, height); }
@@ -75,7 +79,7 @@ public:
                 const long py = std::lrint(fy);
                 if (px < 0 || px >= width_ || py < 0 || py >= height_) return;
                 pixels_[Index(static_cast<int>(px), static_cast<int>(py))] = ToArgb(c);
-                MarkDirty(static_cast<int>(px), static_cast<int>(py));
+                MarkPainted(static_cast<int>(px), static_cast<int>(py));
             }
             return;
         }
@@ -101,56 +105,43 @@ public:
     int PixelColumn(float x) const noexcept { return static_cast<int>(RoundHalfEven(ToPixelX(x))); }
     int PixelRow(float y) const noexcept { return static_cast<int>(RoundHalfEven(ToPixelY(y))); }
 
-    bool HasPainted() const noexcept { return allDirty_ || dirtyMaxTy_ >= 0; }
+    bool HasPainted() const noexcept { return allDirty_ || paintedRowMax_ >= 0; }
+    // Pixels written by the drawing operations since the raster was made (a
+    // pixel painted twice counts twice; clearing counts nothing): the work a
+    // host of fixed speed lets through.
+    std::uint64_t PixelsPainted() const noexcept { return pixelsPainted_; }
 
-    // Hands over the region painted since the last call, as disjoint rectangles
-    // (runs of painted tiles, row by row), and forgets it.
+    // Hands over the region painted since the last call and forgets it: disjoint
+    // rectangles in bands, sorted by top and then left; every rectangle of a
+    // band has the band's top and height, no two of a band touch, and two
+    // bands next to each other differ.
+    void TakePainted(std::vector<PixelRect>& out);
     template <class Emit>
     void TakePainted(Emit&& sink) {
-        if (allDirty_) {
-            sink(PixelRect{0, 0, width_, height_});
-        } else {
-            for (int ty = dirtyMinTy_; ty <= dirtyMaxTy_; ++ty) {
-                std::uint8_t* row = &dirty_[static_cast<std::size_t>(ty) * tilesW_];
-                int tx = dirtyMinTx_;
-                while (tx <= dirtyMaxTx_) {
-                    if (!row[tx]) {
-                        ++tx;
-                        continue;
-                    }
-                    const int start = tx;
-                    while (tx <= dirtyMaxTx_ && row[tx]) row[tx++] = 0;
-                    EmitTiles(start, tx - start, ty, sink);
-                }
-            }
-        }
-        ForgetPainted();
+        TakePainted(taken_);
+        for (const PixelRect& r : taken_) sink(r);
     }
 
 private:
+    // First and last pixel painted in one block of a row, as offsets in the
+    // block; first > last while nothing was painted there.
+    struct BlockSpan {
+        std::uint8_t first = 0xFF;
+        std::uint8_t last = 0;
+    };
+
     std::size_t Index(int px, int py) const noexcept {
         return static_cast<std::size_t>(py) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(px);
     }
 
-    void MarkDirty(int px, int py) noexcept {
-        const int tx = px >> kTileShift;
-        const int ty = py >> kTileShift;
-        std::uint8_t& t = dirty_[static_cast<std::size_t>(ty) * tilesW_ + tx];
-        if (t) return;
-        t = 1;
-        dirtyMinTx_ = std::min(dirtyMinTx_, tx);
-        dirtyMaxTx_ = std::max(dirtyMaxTx_, tx);
-        dirtyMinTy_ = std::min(dirtyMinTy_, ty);
-        dirtyMaxTy_ = std::max(dirtyMaxTy_, ty);
-    }
-
-    template <class Emit>
-    void EmitTiles(int tx, int count, int ty, Emit& sink) const {
-        const int x = tx << kTileShift;
-        const int y = ty << kTileShift;
-        const int w = std::min(count << kTileShift, width_ - x);
-        const int h = std::min(1 << kTileShift, height_ - y);
-        sink(PixelRect{x, y, w, h});
+    void MarkPainted(int px, int py) noexcept {
+        ++pixelsPainted_;
+        BlockSpan& b = spans_[static_cast<std::size_t>(py) * blocksW_ + static_cast<std::size_t>(px >> kSpanShift)];
+        const auto offset = static_cast<std::uint8_t>(px & (kSpanBlock - 1));
+        b.first = std::min(b.first, offset);
+        b.last = std::max(b.last, offset);
+        paintedRowMin_ = std::min(paintedRowMin_, py);
+        paintedRowMax_ = std::max(paintedRowMax_, py);
     }
 
     void ForgetPainted() noexcept;
@@ -160,7 +151,7 @@ private:
     void SetPixel(long long px, long long py, std::uint32_t argb) noexcept {
         if (px < 0 || py < 0 || px >= width_ || py >= height_) return;
         pixels_[Index(static_cast<int>(px), static_cast<int>(py))] = argb;
-        MarkDirty(static_cast<int>(px), static_cast<int>(py));
+        MarkPainted(static_cast<int>(px), static_cast<int>(py));
     }
     void Stamp(long long px, long long py, std::uint32_t argb) noexcept;
 
@@ -176,11 +167,13 @@ private:
     int pen_ = 1;
     UserPoint current_;
 
-    int tilesW_ = 0;
-    int tilesH_ = 0;
-    std::vector<std::uint8_t> dirty_;
+    std::size_t blocksW_ = 0;
+    std::vector<BlockSpan> spans_;
     bool allDirty_ = false;
-    int dirtyMinTx_ = 0, dirtyMaxTx_ = -1, dirtyMinTy_ = 0, dirtyMaxTy_ = -1;
+    int paintedRowMin_ = 0, paintedRowMax_ = -1;
+    std::uint64_t pixelsPainted_ = 0;
+    // Workspace of TakePainted, kept to avoid allocating per frame.
+    std::vector<PixelRect> taken_, row_, band_;
 };
 
 }  // namespace host

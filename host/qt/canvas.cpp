@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 namespace host::qt {
@@ -15,6 +16,9 @@ namespace host::qt {
 namespace {
 // Beeps closer together than this are counted but not sounded.
 constexpr qint64 kBeepGapMs = 150;
+// A pump ahead of the pace by less than this does not wait: a timer cannot
+// wake it so precisely, and the pace carries the difference to the next pump.
+constexpr double kMinWait = 2e-3;
 }  // namespace
 
 Canvas::Canvas(QWidget* parent) : QWidget(parent) {
@@ -37,38 +41,132 @@ void Canvas::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 
-void Canvas::Present() {
-    if (!raster_.HasPainted()) return;
-    const qreal dpr = devicePixelRatioF();
+QRegion Canvas::LogicalRegion(const std::vector<PixelRect>& deviceRects, qreal dpr) {
     QRegion region;
-    raster_.TakePainted([&](const PixelRect& r) {
+    if (deviceRects.empty()) return region;
+    if (dpr == 1.0) {
+        // The raster hands over bands already in the form QRegion keeps.
+        std::vector<QRect> rects;
+        rects.reserve(deviceRects.size());
+        for (const PixelRect& r : deviceRects) rects.emplace_back(r.x, r.y, r.width, r.height);
+        region.setRects(rects.data(), static_cast<int>(rects.size()));
+        return region;
+    }
+    // Qt maps a logical edge e to the device edge round(e * dpr), so the
+    // logical edges floor(x / dpr) and ceil((x + w) / dpr) cover device x..x+w.
+    std::vector<QRegion> parts;
+    parts.reserve(deviceRects.size());
+    for (const PixelRect& r : deviceRects) {
         const int x0 = static_cast<int>(std::floor(r.x / dpr));
         const int y0 = static_cast<int>(std::floor(r.y / dpr));
         const int x1 = static_cast<int>(std::ceil((r.x + r.width) / dpr));
         const int y1 = static_cast<int>(std::ceil((r.y + r.height) / dpr));
-        region += QRect(x0, y0, x1 - x0, y1 - y0);
-    });
-    if (isVisible()) repaint(region);
+        parts.emplace_back(x0, y0, x1 - x0, y1 - y0);
+    }
+    // The rectangles may overlap now: unite them pairwise, which keeps the
+    // cost near linear.
+    for (std::size_t step = 1; step < parts.size(); step *= 2)
+        for (std::size_t i = 0; i + step < parts.size(); i += 2 * step) parts[i] += parts[i + step];
+    return parts.front();
 }
 
-void Canvas::paintEvent(QPaintEvent* event) {
+bool Canvas::Present() {
+    if (!raster_.HasPainted()) return false;
+    raster_.TakePainted(painted_);
+    for (const PixelRect& r : painted_) presentedPixels_ += static_cast<long long>(r.width) * r.height;
+    lastPresented_ = LogicalRegion(painted_, devicePixelRatioF());
+    ++presents_;
+    if (isVisible()) update(lastPresented_);
+    return true;
+}
+
+// One drawImage at the origin, clipped by Qt to the region being painted: each
+// device pixel comes from the raster pixel at the same place, whatever the
+// scale factor, so nothing is stretched or left behind.
+void Canvas::paintEvent(QPaintEvent*) {
     if (raster_.Width() == 0 || raster_.Height() == 0) return;
     QImage image = RasterImage(raster_);
-    const qreal dpr = devicePixelRatioF();
-    image.setDevicePixelRatio(dpr);
+    image.setDevicePixelRatio(devicePixelRatioF());
     QPainter painter(this);
-    for (const QRect& r : event->region()) {
-        const QRect source(static_cast<int>(std::floor(r.x() * dpr)), static_cast<int>(std::floor(r.y() * dpr)),
-                           static_cast<int>(std::ceil(r.width() * dpr)), static_cast<int>(std::ceil(r.height() * dpr)));
-        painter.drawImage(QRectF(r), image, QRectF(source));
+    painter.drawImage(QPointF(0, 0), image);
+}
+
+SteadyClock::SteadyClock() {
+    elapsed_.start();
+    wake_.setSingleShot(true);
+    wake_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&wake_, &QTimer::timeout, &loop_, &QEventLoop::quit);
+}
+
+double SteadyClock::Now() { return static_cast<double>(elapsed_.nsecsElapsed()) * 1e-9; }
+
+void SteadyClock::RunEventsUntil(double until) {
+    // Timers count whole milliseconds: wake at the next one after until; the
+    // pace takes the difference off the next wait.
+    const auto ms = static_cast<int>(std::ceil((until - Now()) * 1000.0));
+    if (ms <= 0) return;
+    wake_.start(ms);
+    loop_.exec();
+    wake_.stop();
+}
+
+void SteadyClock::Interrupt() {
+    if (loop_.isRunning()) loop_.quit();
+}
+
+namespace {
+Clock* defaultClock = nullptr;
+
+// Frames of a screen whose rate Qt does not know come at 60 per second.
+double FrameIntervalOf(const QWidget& widget) {
+    const QScreen* screen = widget.screen();
+    const double rate = screen ? screen->refreshRate() : 0.0;
+    return 1.0 / (rate >= 20.0 && rate <= 500.0 ? rate : 60.0);
+}
+}  // namespace
+
+void Platform::SetDefaultClock(Clock* clock) noexcept { defaultClock = clock; }
+
+Platform::Platform(Canvas& canvas)
+    : canvas_(canvas), clock_(defaultClock ? defaultClock : &steady_), frameInterval_(FrameIntervalOf(canvas)) {}
+
+void Platform::SetClock(Clock* clock) { clock_ = clock ? clock : &steady_; }
+
+void Platform::PresentFrame(double now) {
+    canvas_.Present();
+    // Frames lie on a grid of the display's interval: one present per cell.
+    nextFrame_ = (std::floor(now / frameInterval_) + 1.0) * frameInterval_;
+}
+
+void Platform::PresentNow() {
+    if (!ended_) PresentFrame(clock_->Now());
+}
+
+void Platform::WaitUntil(double until) {
+    ++waits_;
+    for (;;) {
+        const double now = clock_->Now();
+        if (ended_ || now >= until) return;
+        if (canvas_.Surface().HasPainted() && FrameDue(now)) PresentFrame(now);
+        const double wake = canvas_.Surface().HasPainted() ? std::min(until, nextFrame_) : until;
+        clock_->RunEventsUntil(wake);
     }
 }
 
 void Platform::PumpEvents() {
     if (!ended_) {
-        canvas_.Present();
+        ++pumps_;
+        const double now = clock_->Now();
+        if (canvas_.Surface().HasPainted() && FrameDue(now)) PresentFrame(now);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const std::uint64_t pixels = canvas_.Surface().PixelsPainted();
+        const std::uint64_t painted = pixels - pixelsAtLastPump_;
+        pixelsAtLastPump_ = pixels;
+        if (paced_ && !ended_) {
+            const double due = pace_.Due(now, painted);
+            if (due - clock_->Now() >= kMinWait) WaitUntil(due);
+        }
     }
     if (ended_) throw ProgramEnded{};
 }
@@ -84,6 +182,7 @@ void Platform::Beep() {
 void Platform::EndProgram() {
     if (ended_) return;
     ended_ = true;
+    clock_->Interrupt();
     if (onEnd_)
         onEnd_();
     else
@@ -123,6 +222,8 @@ void GuardedTimer::Fire() {
         // the event loop is already told to quit.
     }
     inTick_ = false;
+    // A sweep or a run ends inside its tick: show it whole before the pause.
+    platform_.PresentNow();
 }
 
 double TwipsPerPixel(const QWidget& widget) {

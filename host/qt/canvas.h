@@ -1,14 +1,21 @@
 #pragma once
 // The Qt side of the drawing host. The canvas widget's backing image is the
 // raster itself, so drawings survive repaints and covering windows; one raster
-// pixel is one device pixel, which keeps pictures crisp on high-density screens.
+// pixel is one device pixel at every scale factor, which keeps pictures crisp.
+// What is painted reaches the screen at most once per display frame, and the
+// pump lets work through at the pace of an ideal host (host/pace.h).
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "host/host.h"
+#include "host/pace.h"
 
 namespace host::qt {
 
@@ -21,11 +28,22 @@ public:
     // Size of the raster in device pixels.
     int DeviceWidth() const noexcept { return raster_.Width(); }
     int DeviceHeight() const noexcept { return raster_.Height(); }
-    // Repaints exactly the region painted since the last call.
-    void Present();
+    // Hands the region painted since the last call to Qt, which paints it at
+    // its next update; false when nothing was painted.
+    bool Present();
     // Brings the raster to the widget's current size in device pixels; true
     // when the size changed (the raster is then cleared).
     bool SyncSize();
+
+    // What the presents handed to Qt so far: their count, the device pixels
+    // they covered, and the last one's region in logical pixels.
+    long long Presents() const noexcept { return presents_; }
+    long long PresentedPixels() const noexcept { return presentedPixels_; }
+    const QRegion& LastPresented() const noexcept { return lastPresented_; }
+
+    // The logical region whose device pixels cover the given device pixels
+    // at this device pixel ratio.
+    static QRegion LogicalRegion(const std::vector<PixelRect>& deviceRects, qreal dpr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,16 +51,64 @@ protected:
 
 private:
     Raster raster_;
+    std::vector<PixelRect> painted_;
+    QRegion lastPresented_;
+    long long presents_ = 0;
+    long long presentedPixels_ = 0;
+};
+
+// Time for the pump, in seconds, and waiting in the event loop. Injected by
+// tests, so that no test sleeps.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual double Now() = 0;
+    // Runs events until Now() reaches until, or until Interrupt().
+    virtual void RunEventsUntil(double until) = 0;
+    virtual void Interrupt() {}
+};
+
+// The monotonic clock, waiting in a nested event loop woken by a timer.
+class SteadyClock final : public Clock {
+public:
+    SteadyClock();
+    double Now() override;
+    void RunEventsUntil(double until) override;
+    void Interrupt() override;
+
+private:
+    QElapsedTimer elapsed_;
+    QEventLoop loop_;
+    QTimer wake_;
 };
 
 // Pump, beep and the end of the program, shared by both programs' windows.
 class Platform {
 public:
-    explicit Platform(Canvas& canvas) : canvas_(canvas) {}
+    explicit Platform(Canvas& canvas);
 
-    // Presents the painted region, runs every pending event, and throws
-    // host::ProgramEnded when one of them ended the program.
+    // Presents the painted region when a display frame has passed since the
+    // last present, runs every pending event, waits in the event loop while
+    // it is ahead of the pace, and throws host::ProgramEnded when an event
+    // ended the program.
     void PumpEvents();
+    // Presents whatever is painted now, whole: at the end of a timer tick, so
+    // a finished sweep or run is shown before the pause after it.
+    void PresentNow();
+    // Pacing is on unless switched off; frames are gathered either way.
+    void SetPaced(bool paced) noexcept { paced_ = paced; }
+    bool Paced() const noexcept { return paced_; }
+    // nullptr: the monotonic clock. The clock must outlive the platform.
+    void SetClock(Clock* clock);
+    // Seconds between display frames (from the screen's refresh rate).
+    double FrameInterval() const noexcept { return frameInterval_; }
+    void SetFrameInterval(double seconds) noexcept { frameInterval_ = seconds; }
+    long long Pumps() const noexcept { return pumps_; }
+    long long Waits() const noexcept { return waits_; }
+    // Every platform made after this call uses this clock (nullptr: the
+    // monotonic one); for test programs that run whole windows.
+    static void SetDefaultClock(Clock* clock) noexcept;
+
     // Coalesced: a burst of thousands of beeps sounds a few times at most.
     void Beep();
     // Ends the program: no further event reaches the engine, the event loop
@@ -56,7 +122,21 @@ public:
     void SetOnEnd(std::function<void()> onEnd) { onEnd_ = std::move(onEnd); }
 
 private:
+    bool FrameDue(double now) const noexcept { return now >= nextFrame_; }
+    void PresentFrame(double now);
+    // Runs events until the clock reaches until, presenting at frame times.
+    void WaitUntil(double until);
+
     Canvas& canvas_;
+    SteadyClock steady_;
+    Clock* clock_;
+    Pace pace_;
+    bool paced_ = true;
+    double frameInterval_;
+    double nextFrame_ = 0;
+    std::uint64_t pixelsAtLastPump_ = 0;
+    long long pumps_ = 0;
+    long long waits_ = 0;
     bool ended_ = false;
     long long beepsRequested_ = 0;
     long long beepsSounded_ = 0;

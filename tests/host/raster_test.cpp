@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -110,28 +112,167 @@ TEST(Raster, ClearSurfaceFillsWithTheBackgroundAndResetsTheCurrentPoint) {
     EXPECT_FLOAT_EQ(r.CurrentPoint().y, 0);
 }
 
-TEST(Raster, ThePaintedRegionIsTheTilesTouchedNotTheirBoundingBox) {
-    Raster r(200, 100);
+std::vector<host::PixelRect> Take(Raster& r) {
     std::vector<host::PixelRect> rects;
-    r.TakePainted([&](host::PixelRect rc) { rects.push_back(rc); });  // the fresh surface: all of it
+    r.TakePainted(rects);
+    return rects;
+}
+
+long long Area(const std::vector<host::PixelRect>& rects) {
+    long long area = 0;
+    for (const auto& rc : rects) area += static_cast<long long>(rc.width) * rc.height;
+    return area;
+}
+
+// The form QRegion keeps: bands sorted by top, each band's rectangles of one
+// height, sorted by left, apart from each other, no overlap between bands.
+void ExpectBanded(const std::vector<host::PixelRect>& rects) {
+    for (std::size_t i = 1; i < rects.size(); ++i) {
+        const auto& a = rects[i - 1];
+        const auto& b = rects[i];
+        if (a.y == b.y) {
+            EXPECT_EQ(a.height, b.height) << "rectangle " << i;
+            EXPECT_LT(a.x + a.width, b.x) << "rectangle " << i << " touches or overlaps the one before";
+        } else {
+            EXPECT_GE(b.y, a.y + a.height) << "rectangle " << i << " overlaps the band above";
+        }
+    }
+}
+
+bool Covers(const std::vector<host::PixelRect>& rects, int x, int y) {
+    for (const auto& rc : rects)
+        if (x >= rc.x && x < rc.x + rc.width && y >= rc.y && y < rc.y + rc.height) return true;
+    return false;
+}
+
+TEST(Raster, ThePaintedRegionIsHandedOverOnceAndWholeAfterAClear) {
+    Raster r(200, 100);
+    auto rects = Take(r);  // the fresh surface: all of it
     ASSERT_EQ(rects.size(), 1u);
-    rects.clear();
+    EXPECT_EQ(Area(rects), 200 * 100);
+    EXPECT_TRUE(Take(r).empty()) << "handed over once";
+    EXPECT_FALSE(r.HasPainted());
 
     r.PlotPoint(1, 1, kRed);
-    r.PlotPoint(190, 90, kRed);
-    r.TakePainted([&](host::PixelRect rc) { rects.push_back(rc); });
-    ASSERT_EQ(rects.size(), 2u);
-    int area = 0;
-    for (const auto& rc : rects) area += rc.width * rc.height;
-    EXPECT_LE(area, 2 * 16 * 16);
-    EXPECT_TRUE(rects[1].x <= 190 && 190 < rects[1].x + rects[1].width);
+    EXPECT_TRUE(r.HasPainted());
+    EXPECT_EQ(Take(r).size(), 1u);
+    r.PlotPoint(1, 1, kRed);  // painted again: handed over again
+    EXPECT_EQ(Take(r).size(), 1u);
 
-    rects.clear();
-    r.TakePainted([&](host::PixelRect rc) { rects.push_back(rc); });
-    EXPECT_TRUE(rects.empty()) << "handed over once";
-    r.PlotPoint(1, 1, kRed);  // a tile reported before is reported again when painted again
-    r.TakePainted([&](host::PixelRect rc) { rects.push_back(rc); });
-    EXPECT_EQ(rects.size(), 1u);
+    r.PlotPoint(5, 5, kRed);
+    r.ClearSurface();
+    rects = Take(r);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(Area(rects), 200 * 100);
+}
+
+// Exact spans: what a sweep paints between two frames is handed over as the
+// pixels painted, not as tiles or a bounding box.
+TEST(Raster, ThePaintedRegionIsThePaintedSpans) {
+    struct Case {
+        const char* name;
+        std::function<void(Raster&)> paint;
+        std::vector<host::PixelRect> expected;
+    };
+    const std::vector<Case> cases = {
+        {"two far points", [](Raster& r) { r.PlotPoint(1, 1, kRed); r.PlotPoint(190, 90, kRed); },
+         {{1, 1, 1, 1}, {190, 90, 1, 1}}},
+        {"two mirrored columns, as a column sweep paints them",
+         [](Raster& r) {
+             for (int y = 0; y < 100; ++y) {
+                 r.PlotPoint(60, static_cast<float>(y), kRed);
+                 r.PlotPoint(139, static_cast<float>(y), kRed);
+             }
+         },
+         {{60, 0, 1, 100}, {139, 0, 1, 100}}},
+        {"a row across many blocks", [](Raster& r) { r.DrawLine(3, 7, 196, 7, kRed); }, {{3, 7, 194, 1}}},
+        {"a wide dot", [](Raster& r) { r.SetPenWidth(3); r.PlotPoint(31, 50, kRed); }, {{30, 49, 3, 3}}},
+        {"points a few pixels apart in a row merge", [](Raster& r) { r.PlotPoint(10, 3, kRed); r.PlotPoint(13, 3, kRed); },
+         {{10, 3, 4, 1}}},
+        {"a diagonal: one rectangle per row",
+         [](Raster& r) { r.DrawLine(0, 0, 3, 3, kRed); },
+         {{0, 0, 1, 1}, {1, 1, 1, 1}, {2, 2, 1, 1}, {3, 3, 1, 1}}},
+    };
+    for (const Case& c : cases) {
+        Raster r(200, 100);
+        Take(r);
+        c.paint(r);
+        const auto rects = Take(r);
+        ASSERT_EQ(rects.size(), c.expected.size()) << c.name;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            EXPECT_EQ(rects[i].x, c.expected[i].x) << c.name << " " << i;
+            EXPECT_EQ(rects[i].y, c.expected[i].y) << c.name << " " << i;
+            EXPECT_EQ(rects[i].width, c.expected[i].width) << c.name << " " << i;
+            EXPECT_EQ(rects[i].height, c.expected[i].height) << c.name << " " << i;
+        }
+    }
+}
+
+// Scattered points, lines and circles over several frames: every painted
+// pixel is covered, the rectangles are banded as QRegion takes them, and
+// their area stays within one block's gap per painted span.
+TEST(Raster, ThePaintedRegionCoversEveryPaintedPixelInBands) {
+    Raster r(301, 211);
+    r.SetUserScale(-150, 105, 151, -106);
+    Take(r);
+    std::uint32_t seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    for (int frame = 0; frame < 40; ++frame) {
+        Raster marks(301, 211);  // the same drawing in white on black: the painted pixels
+        marks.SetUserScale(-150, 105, 151, -106);
+        const Colour c = host::ColourRgb(frame, 7, 9);
+        const Colour white = host::ColourRgb(255, 255, 255);
+        for (int i = 0; i < 60; ++i) {
+            const auto x = static_cast<float>(next(340) - 170), y = static_cast<float>(next(240) - 120);
+            switch (next(4)) {
+                case 0: r.PlotPoint(x, y, c); marks.PlotPoint(x, y, white); break;
+                case 1: {
+                    const auto x2 = static_cast<float>(next(340) - 170), y2 = static_cast<float>(next(240) - 120);
+                    r.DrawLine(x, y, x2, y2, c);
+                    marks.DrawLine(x, y, x2, y2, white);
+                    break;
+                }
+                case 2: {
+                    const auto radius = static_cast<float>(next(60));
+                    r.DrawCircle(x, y, radius, c);
+                    marks.DrawCircle(x, y, radius, white);
+                    break;
+                }
+                default:
+                    for (Raster* each : {&r, &marks}) {
+                        each->SetPenWidth(3);
+                        each->PlotPoint(x, y, each == &r ? c : white);
+                        each->SetPenWidth(1);
+                    }
+            }
+        }
+        const auto rects = Take(r);
+        ExpectBanded(rects);
+        long long painted = 0;
+        for (int py = 0; py < marks.Height(); ++py)
+            for (int px = 0; px < marks.Width(); ++px)
+                if (marks.PixelAt(px, py) == white) {
+                    ++painted;
+                    ASSERT_TRUE(Covers(rects, px, py)) << "frame " << frame << " pixel " << px << "," << py;
+                }
+        EXPECT_LE(Area(rects), painted + static_cast<long long>(rects.size()) * Raster::kSpanBlock) << "frame " << frame;
+    }
+}
+
+TEST(Raster, CountsThePixelsItsOperationsPaint) {
+    Raster r(50, 50);
+    const auto before = r.PixelsPainted();
+    r.PlotPoint(1, 1, kRed);      // 1
+    r.PlotPoint(-5, 1, kRed);     // outside: 0
+    r.DrawLine(0, 10, 9, 10, kRed);  // 10
+    r.SetPenWidth(3);
+    r.PlotPoint(20, 20, kRed);    // 9
+    r.SetPenWidth(1);
+    r.ClearSurface();             // clearing is not painting
+    EXPECT_EQ(r.PixelsPainted() - before, 20u);
 }
 
 TEST(Raster, ResizingKeepsTheUserScaleOverTheNewSize) {

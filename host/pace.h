@@ -1,0 +1,43 @@
+#pragma once
+// The speed of an ideal host: every pump point and every painted pixel takes
+// a fixed share of a second, so a reveal or a light-clock run takes the same
+// time on any machine and display server that can keep up. A host asks at each
+// pump when the work done so far would be finished and waits until then; when
+// it is behind, it goes on at once. A small lag (a timer that woke late) is
+// made up; a larger one (idle time, a slow machine) is forgotten, so the host
+// never rushes to catch up.
+
+#include <algorithm>
+#include <cstdint>
+
+namespace host {
+
+class Pace {
+public:
+    // Chosen so that, at 1920 x 1080, a straight sweep (2.1 to 2.9 million
+    // pixels, 542 or 962 pump points) takes 0.7 to 1.1 s, an arc sweep (4.2 or
+    // 7.4 million pixels, 4,410 pump points) 2.1 or 3.1 s, and a light-clock
+    // run at the start-up settings (1.6 million pixels, 2,000 pump points)
+    // about 0.9 s. The counts are in docs/performance.md.
+    static constexpr double kSecondsPerPump = 200e-6;
+    static constexpr double kSecondsPerPixel = 0.3e-6;
+    // Work between two pump points cannot be shown bit by bit, so no more than
+    // this is waited for after it (a diamond sweep has no pump point at all).
+    static constexpr double kMaxSecondsPerPump = 0.05;
+    // Being behind by more than this is not made up for.
+    static constexpr double kMaxLag = 0.02;
+
+    // A pump point at time now (seconds) after pixels painted since the last
+    // one; returns the time at which the ideal host would reach it.
+    double Due(double now, std::uint64_t pixels) noexcept {
+        const double work = kSecondsPerPump + static_cast<double>(pixels) * kSecondsPerPixel;
+        if (now - due_ > kMaxLag) due_ = now;
+        due_ += std::min(work, kMaxSecondsPerPump);
+        return due_;
+    }
+
+private:
+    double due_ = -1e300;
+};
+
+}  // namespace host
