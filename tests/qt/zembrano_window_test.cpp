@@ -13,7 +13,9 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -46,6 +48,11 @@ void ClickPart(QScrollBar& bar, QStyle::SubControl part, int times = 1) {
 }
 
 constexpr int kNeverMs = 1 << 30;
+
+// Equal but for the last bits of a product (3 x 0.05 is not exactly 0.15).
+bool Same(double value, double expected) {
+    return std::abs(value - expected) <= 4 * std::numeric_limits<double>::epsilon() * std::abs(expected);
+}
 
 class ZembranoWindow : public ::testing::Test {
 protected:
@@ -128,21 +135,21 @@ TEST_F(ZembranoWindow, EveryPanelControlRunsItsHandlerAndShowsTheResult) {
     };
     const Case cases[] = {
         {"HScroll1 right arrow three times", [&] { ClickPart(Scroll(1), QStyle::SC_ScrollBarAddLine, 3); }, "Label1",
-         "v/c : 0.15", [&] { return S().Beta == 3 * 0.05; }, 1},
+         "v/c : 0.15", [&] { return Same(S().Beta, 0.15); }, 1},
         {"HScroll1 left arrow to the end", [&] { ClickPart(Scroll(1), QStyle::SC_ScrollBarSubLine, 40); }, "Label1",
-         "v/c : -0.9", [&] { return S().Gamma == 1 / std::sqrt(1 - 0.9 * 0.9) && Scroll(1).value() == -18; }, 1},
+         "v/c : -0.9", [&] { return Same(S().Gamma, 2.2941573387056176) && Scroll(1).value() == -18; }, 1},
         {"HScroll2 page clicks to -6", [&] { ClickPart(Scroll(2), QStyle::SC_ScrollBarSubPage, 6); }, "Label2",
-         "SloDwn : -6", [&] { return S().SloDwn == 1000 * std::pow(1.5, -6); }, 0},
+         "SloDwn : -6", [&] { return Same(S().SloDwn, 87.7914951989026); }, 0},
         {"HScroll2 End key", [&] { QTest::keyClick(&Scroll(2), Qt::Key_End); }, "Label2", "SloDwn : 6",
          [&] { return S().SloDwn == 11390.625; }, 0},
         {"HScroll3 right arrow key", [&] { QTest::keyClick(&Scroll(3), Qt::Key_Right); }, "Label3", "arg y : 302",
          [&] { return Scroll(3).value() == 302; }, 1},
         {"HScroll3 page-down key", [&] { QTest::keyClick(&Scroll(3), Qt::Key_PageDown); }, "Label3", "arg y : 312",
-         [&] { return S().ArgY == (312 * S().Pi) / 180; }, 1},
+         [&] { return Same(S().ArgY, 5.445427266222308); }, 1},  // 312 degrees in radians
         {"HScroll3 left arrow key", [&] { QTest::keyClick(&Scroll(3), Qt::Key_Left); }, "Label3", "arg y : 310",
          [&] { return Scroll(3).value() == 310; }, 1},
         {"HScroll4 page-up key", [&] { QTest::keyClick(&Scroll(4), Qt::Key_PageUp); }, "Label4", "mod y : 0.35",
-         [&] { return S().ModY == 35 * 0.01; }, 1},
+         [&] { return Same(S().ModY, 0.35); }, 1},
         {"HScroll4 right page area", [&] { ClickPart(Scroll(4), QStyle::SC_ScrollBarAddPage); }, "Label4",
          "mod y : 0.45", [&] { return Scroll(4).value() == 45; }, 1},
         {"Option2", [&] { QTest::mouseClick(&Find<QRadioButton>("Option2"), Qt::LeftButton); }, nullptr, nullptr,
@@ -202,7 +209,8 @@ TEST_F(ZembranoWindow, ThumbDragChangesTheValueOnceWhenLetGo) {
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, end);
     EXPECT_LT(bar.value(), 300);
     EXPECT_EQ(Caption("Label3"), "arg y : " + std::to_string(bar.value()));
-    EXPECT_EQ(S().ArgY, (bar.value() * S().Pi) / 180);
+    // Back in degrees, the angle is the bar's value.
+    EXPECT_NEAR(S().ArgY * 57.29577951308232, bar.value(), 1e-9);
 }
 
 TEST_F(ZembranoWindow, OptionsExcludeEachOtherWithinTheirFrameOnly) {
@@ -373,10 +381,10 @@ TEST_F(ZembranoWindow, FramePlacesAxisLabelsThroughTheRasterScale) {
     RunShortFrame();
     const host::Raster& r = form.Surface();
     const double dpr = form.DrawingCanvas().devicePixelRatioF();
-    const double R = S().Radius;
+    // x_as has its top-left corner at (1.8 R, -0.01 R) = (171, -0.95).
     const QPoint x = Find<QLabel>("x_as").pos();
-    EXPECT_EQ(x.x(), static_cast<int>(std::floor(r.ToPixelX(1.8 * R) / dpr)));
-    EXPECT_EQ(x.y(), static_cast<int>(std::floor(r.ToPixelY(-0.01 * R) / dpr)));
+    EXPECT_EQ(x.x(), static_cast<int>(std::floor(r.ToPixelX(171) / dpr)));
+    EXPECT_EQ(x.y(), static_cast<int>(std::floor(r.ToPixelY(-0.95) / dpr)));
     EXPECT_TRUE(Find<QLabel>("t_as").isVisible());
     EXPECT_TRUE(Find<QWidget>("Picture1").isVisible());  // a frame shows the panel again
 

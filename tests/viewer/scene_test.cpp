@@ -35,7 +35,7 @@ TEST_F(ViewerTest, FrameAtRestPlacesTheLabelsAndShowsThePanel) {
         {AxisLabel::x_mov_as, 109.25, -0.95},
         {AxisLabel::t_as, 0, 118.75},
         {AxisLabel::t_mov_as, 0, 109.25},
-        {AxisLabel::y_as, 190 * S().YtoU, 190 * S().YtoV},
+        {AxisLabel::y_as, 42.75, -74.04517202356949},  // 2 R times 0.45 (cos, sin) of 300 degrees
     };
     for (const Expected& e : labels) {
         SCOPED_TRACE(static_cast<int>(e.label));
