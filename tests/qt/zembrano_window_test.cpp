@@ -175,6 +175,47 @@ TEST_F(ZembranoWindow, EveryPanelControlRunsItsHandlerAndShowsTheResult) {
     }
 }
 
+TEST_F(ZembranoWindow, EachScrollBarHasItsRangeStepsAndKeys) {
+    struct Bar {
+        int which;
+        int minimum, maximum, small, large, initial;
+        int from;  // where the keys start, away from both ends
+    };
+    const Bar bars[] = {
+        {1, -18, 18, 1, 1, 0, 3},
+        {2, -6, 6, 1, 1, 0, 2},
+        {3, 0, 360, 2, 10, 300, 100},
+        {4, 10, 120, 1, 10, 45, 60},
+    };
+    struct Key {
+        Qt::Key key;
+        int small, large;  // the value moves by small and large changes ...
+        int end;           // ... or goes to the minimum (-1) or the maximum (1)
+    };
+    // As on the classic control: left, up and page up go towards the minimum.
+    const Key keys[] = {
+        {Qt::Key_Right, 1, 0, 0}, {Qt::Key_Down, 1, 0, 0},     {Qt::Key_Left, -1, 0, 0},
+        {Qt::Key_Up, -1, 0, 0},   {Qt::Key_PageDown, 0, 1, 0}, {Qt::Key_PageUp, 0, -1, 0},
+        {Qt::Key_Home, 0, 0, -1}, {Qt::Key_End, 0, 0, 1},
+    };
+    for (const Bar& b : bars) {
+        SCOPED_TRACE(testing::Message() << "HScroll" << b.which);
+        QScrollBar& bar = Scroll(b.which);
+        EXPECT_EQ(bar.minimum(), b.minimum);
+        EXPECT_EQ(bar.maximum(), b.maximum);
+        EXPECT_EQ(bar.singleStep(), b.small);
+        EXPECT_EQ(bar.pageStep(), b.large);
+        EXPECT_EQ(bar.value(), b.initial);
+        for (const Key& k : keys) {
+            SCOPED_TRACE(testing::Message() << "key " << static_cast<int>(k.key));
+            bar.setValue(b.from);
+            QTest::keyClick(&bar, k.key);
+            const int expected = k.end < 0 ? b.minimum : k.end > 0 ? b.maximum : b.from + k.small * b.small + k.large * b.large;
+            EXPECT_EQ(bar.value(), expected);
+        }
+    }
+}
+
 TEST_F(ZembranoWindow, KeysReachAScrollBarOnceAClickHasGivenItTheFocus) {
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
