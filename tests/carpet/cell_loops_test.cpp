@@ -129,7 +129,8 @@ void ExpectSame(const carpet::FixedParameters& p, int width, int height, Way way
 
 TEST(CellLoops, ReproduceEveryReferenceGrid) {
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(TEST_DATA_DIR) + "/grids")) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(TEST_DATA_DIR) + "/grids")) {
+        if (entry.path().extension() != ".txt") continue;  // rows/ holds one grid for every formula row
         testing_support::GridFixture fixture;
         std::string error;
         ASSERT_TRUE(testing_support::LoadGridFixture(entry.path().string(), fixture, error)) << error;

@@ -19,10 +19,10 @@ struct Case {
 TEST(Modul, ShapesTheModulusAsEachShapeDefinesIt) {
     const Case cases[] = {
         {"shape 0 is the colour count", 0, 9, 0.3, 0.7, 40, 17, 9},
-        {"shapes 0 to 4 give NCol at the origin", 1, 9, 0.3, 0.7, 0, 0, 9},
-        {"", 2, 9, 0.3, 0.7, 0, 0, 9},
-        {"", 3, 9, 0.3, 0.7, 0, 0, 9},
-        {"", 4, 9, 0.3, 0.7, 0, 0, 9},
+        {"shape 1 at the origin: (1 - 0) (1 - 0) NCol", 1, 9, 0.3, 0.7, 0, 0, 9},
+        {"shape 2 at the origin: NCol (0 + 1) / (0 + 1)", 2, 9, 0.3, 0.7, 0, 0, 9},
+        {"shape 3 at the origin: NCol (0 + 1) / (0 + 1)", 3, 9, 0.3, 0.7, 0, 0, 9},
+        {"shape 4 at the origin: NCol (1 + 0) / (0 + 0 + 1)", 4, 9, 0.3, 0.7, 0, 0, 9},
         {"shape 1 with Fa X > 325: V = -0.4 floors to -1", 1, 2, 1, 0.5, 390, 0, -1},
         {"shape 1 with both factors negative is positive", 1, 2, 1, 1, 650, 970, 2},
         {"shape 2: NCol (X + 1) / (Y + 1)", 2, 3, 0.3, 0.7, 4, 2, 5},

@@ -352,18 +352,6 @@ TEST(Sweeps, AnEarlyStopOfTk8LeavesTheCentreUnpainted) {
     EXPECT_EQ(stopped.At(1, 0), stopped.Cell(1, 0));
 }
 
-TEST(Sweeps, AResizeDuringAStraightWipeStopsItOnTheClearedSurface) {
-    for (int sweep = 1; sweep <= 4; ++sweep) {
-        SCOPED_TRACE(testing::Message() << "tk" << sweep);
-        Scene scene(107, 53, 0, kForward);
-        scene.window.ResizeAt(3, 121, 61);
-        scene.Run(sweep);
-        EXPECT_EQ(scene.window.Pumps(), 3);
-        EXPECT_EQ(Painted(scene.window.Surface()), 0);
-        EXPECT_EQ(scene.window.Beeps(), 0);
-    }
-}
-
 // A resize and a middle click in the same pump: the sweep goes on with the
 // new half sizes and the old grid (HalfW = HalfH = 55 around the 55 x 28 cells
 // of HalfW = 54, HalfH = 27).

@@ -243,18 +243,35 @@ TEST_F(CarpetWindow, ARightClickDuringASweepStopsItAndShowsTheText) {
     }
 }
 
-TEST_F(CarpetWindow, AResizeDuringASweepStopsItOnTheClearedSurface) {
-    StartImages();
-    window.ResizeAt(5, 160, 60);
-    window.Tick();
-    EXPECT_EQ(window.Pumps(), 6);
-    EXPECT_EQ(Colours(window.Surface()), std::set<host::Colour>{kUnpainted}) << "nothing painted after the clear";
-    EXPECT_EQ(S().HalfW, 81);
-    EXPECT_EQ(S().HalfH, 31);
-    EXPECT_TRUE(window.Timer().Enabled()) << "enabled by the resize, the text being hidden";
-    EXPECT_EQ(window.Timer().Interval(), 1) << "not armed with the pause";
-    window.Tick();
-    EXPECT_EQ(window.Pumps(), 6 + 83) << "the next tick starts an image at the new size";
+TEST_F(CarpetWindow, AResizeDuringAStraightWipeStopsItOnTheClearedSurfaceAndTheNextTickDrawsAtTheNewSize) {
+    for (int sweep = 1; sweep <= 4; ++sweep) {
+        SCOPED_TRACE(testing::Message() << "tk" << sweep);
+        FakeCarpetWindow w{120, 40};
+        ScriptedRandom r{42};
+        carpet::Carpet e{w, r};
+        w.Attach(e);
+        w.Surface().SetBackground(kUnpainted);
+        e.Form_Load();
+        w.ResizeClient(120, 40);
+        e.Opts().forcedSweep = sweep;
+        e.Opts().forcedDirection = 1;
+        w.Click(kRight);
+
+        w.ResizeAt(5, 160, 60);
+        w.Tick();
+        EXPECT_EQ(w.Pumps(), 6) << "stopped at the fifth pump, then the cycle's own";
+        EXPECT_EQ(Colours(w.Surface()), std::set<host::Colour>{kUnpainted}) << "nothing painted after the clear";
+        EXPECT_EQ(w.Beeps(), 0);
+        EXPECT_EQ(e.State().HalfW, 81);
+        EXPECT_EQ(e.State().HalfH, 31);
+        EXPECT_TRUE(w.Timer().Enabled()) << "enabled by the resize, the text being hidden";
+        EXPECT_EQ(w.Timer().Interval(), 1) << "not armed with the pause";
+
+        w.Tick();
+        EXPECT_EQ(e.State().grid.Columns(), 82) << "the next tick starts an image at the new size";
+        EXPECT_EQ(e.State().grid.Rows(), 32);
+        EXPECT_GT(Colours(w.Surface()).size(), 1u);
+    }
 }
 
 TEST_F(CarpetWindow, AFailureInASweepAfterAMiddleClickRunsANestedCycleAtOnce) {
@@ -300,7 +317,6 @@ TEST(MiniMaxi, ChooseNumericallyAndReturnTheFirstOnATie) {
     EXPECT_EQ(carpet::Maxi(2, 3), 3);
     EXPECT_EQ(carpet::Maxi(3.5f, 2), 3.5);
     EXPECT_EQ(carpet::Mini(0.1f, 0.1), 0.1) << "single 0.1 lies just above double 0.1";
-    EXPECT_EQ(carpet::Maxi(-0.0, 0.0), -0.0);
     EXPECT_TRUE(std::signbit(carpet::Maxi(-0.0, 0.0))) << "a tie gives the first argument";
     EXPECT_FALSE(std::signbit(carpet::Mini(0.0, -0.0)));
 }

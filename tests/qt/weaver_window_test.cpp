@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 #include "carpet/qt/weaver_window.h"
 
@@ -54,6 +57,12 @@ TEST(WeaverWindow, MouseButtonsOverTheTextReachTheWindow) {
     EXPECT_FALSE(w.Timer().Enabled());
 }
 
+// The window's client area in device pixels, from its own geometry.
+QSize DevicePixels(const QWidget& w) {
+    const qreal dpr = w.devicePixelRatioF();
+    return {static_cast<int>(std::lround(w.width() * dpr)), static_cast<int>(std::lround(w.height() * dpr))};
+}
+
 TEST(WeaverWindow, NeverStaysSmallerThanTheMinimum) {
     WeaverWindow w;
     w.show();
@@ -62,24 +71,46 @@ TEST(WeaverWindow, NeverStaysSmallerThanTheMinimum) {
     QApplication::processEvents();
     EXPECT_GE(w.OuterWidthTwips(), 1680);
     EXPECT_GE(w.OuterHeightTwips(), 800);
-    // The engine's half sizes follow the client area in device pixels.
-    EXPECT_EQ(w.Engine().State().HalfW, w.ClientWidth() / 2 + 1);
-    EXPECT_EQ(w.Engine().State().HalfH, w.ClientHeight() / 2 + 1);
+    // The drawing surface and the half sizes follow the window as it is now.
+    const QSize device = DevicePixels(w);
+    EXPECT_EQ(w.Surface().Width(), device.width());
+    EXPECT_EQ(w.Surface().Height(), device.height());
+    EXPECT_EQ(w.Engine().State().HalfW, device.width() / 2 + 1);
+    EXPECT_EQ(w.Engine().State().HalfH, device.height() / 2 + 1);
 }
 
-TEST(WeaverWindow, ResizingClearsTheSurfaceAndSetsTheCentredScale) {
+TEST(WeaverWindow, TheSurfaceFollowsEveryResizeInDevicePixelsClearedAndCentred) {
     WeaverWindow w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.Surface().PlotPoint(0, 0, host::ColourRgb(255, 0, 0));
-    w.resize(301, 201);
-    QApplication::processEvents();
-    const host::Raster& r = w.Surface();
-    ASSERT_EQ(r.Width(), w.ClientWidth());
-    for (int y = 0; y < r.Height(); y += 7)
-        for (int x = 0; x < r.Width(); x += 7) ASSERT_EQ(r.PixelAt(x, y), 0u);
-    EXPECT_EQ(r.ScaleLeft(), -(r.Width() / 2));
-    EXPECT_EQ(r.ScaleTop(), r.Height() / 2);
+    struct Size {
+        int width, height;  // asked for, in device-independent pixels
+        int halfW, halfH;   // at one device pixel per pixel
+    };
+    for (const Size size : {Size{301, 201, 151, 101}, Size{640, 480, 321, 241}, Size{257, 300, 129, 151}}) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        w.Surface().PlotPoint(0, 0, host::ColourRgb(255, 0, 0));
+        w.resize(size.width, size.height);
+        QApplication::processEvents();
+        ASSERT_EQ(w.size(), QSize(size.width, size.height));
+        EXPECT_EQ(w.Canvas().geometry(), w.rect()) << "the canvas covers the client area";
+        const QSize device = DevicePixels(w);
+        const host::Raster& r = w.Surface();
+        EXPECT_EQ(r.Width(), device.width());
+        EXPECT_EQ(r.Height(), device.height());
+        EXPECT_EQ(w.Engine().State().HalfW, device.width() / 2 + 1);
+        EXPECT_EQ(w.Engine().State().HalfH, device.height() / 2 + 1);
+        if (w.devicePixelRatioF() == 1) {
+            EXPECT_EQ(w.Engine().State().HalfW, size.halfW);
+            EXPECT_EQ(w.Engine().State().HalfH, size.halfH);
+        }
+        for (int y = 0; y < r.Height(); y += 7)
+            for (int x = 0; x < r.Width(); x += 7) ASSERT_EQ(r.PixelAt(x, y), 0u);
+        EXPECT_EQ(r.ScaleLeft(), -(device.width() / 2));
+        EXPECT_EQ(r.ScaleTop(), device.height() / 2);
+        // What the screen shows is the surface, pixel for pixel.
+        EXPECT_EQ(w.Canvas().grab().toImage().size() * w.devicePixelRatioF(), device);
+    }
 }
 
 TEST(WeaverWindow, AnImageRunsFromATickAndPresentsWhatItPainted) {
@@ -100,22 +131,58 @@ TEST(WeaverWindow, AnImageRunsFromATickAndPresentsWhatItPainted) {
     EXPECT_GT(coloured, 0);
 }
 
-TEST(WeaverWindow, ATickThatFallsDueDuringATickIsDropped) {
-    WeaverWindow w;
+// The guarded timer on its own. Nothing waits a fixed time: each wait ends on
+// an event (a tick, a probe timer's timeout), with a long timeout only as a
+// safety net.
+TEST(GuardedTimer, ATickThatFallsDueDuringATickIsDropped) {
+    host::qt::Canvas canvas;
+    host::qt::Platform platform(canvas);
     int depth = 0, maxDepth = 0, ticks = 0;
-    host::qt::GuardedTimer timer(w.Platform(), [&] {
+    bool probed = false;
+    host::qt::GuardedTimer* self = nullptr;
+    host::qt::GuardedTimer timer(platform, [&] {
         ++ticks;
         maxDepth = std::max(maxDepth, ++depth);
-        timer.Fire();  // as a pump would deliver a due tick
-        QTest::qWait(5);
+        if (depth == 1 && ticks == 1) {
+            // A tick delivered by a pump inside the handler.
+            self->Fire();
+            // The handler sets the interval, as Timer1_Timer does, which
+            // starts the timer anew; then its loop pumps events until a
+            // probe that falls due later than the next tick has fired, so
+            // that next tick has been due and delivered inside this handler.
+            self->SetInterval(1);
+            QTimer probe;
+            probe.setTimerType(Qt::PreciseTimer);
+            probe.setSingleShot(true);
+            QObject::connect(&probe, &QTimer::timeout, [&] { probed = true; });
+            probe.start(5);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return probed; }, 60000));
+        }
         --depth;
     });
+    self = &timer;
     timer.SetInterval(1);
     timer.SetEnabled(true);
-    QTest::qWait(30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, 60000)) << "the timer ticks again after the handler";
     timer.SetEnabled(false);
-    EXPECT_GT(ticks, 0);
-    EXPECT_EQ(maxDepth, 1);
+    EXPECT_TRUE(probed);
+    EXPECT_EQ(maxDepth, 1) << "no tick ran inside another";
+}
+
+TEST(GuardedTimer, ATickRunsNothingWhileDisabledOrAfterTheEnd) {
+    host::qt::Canvas canvas;
+    host::qt::Platform platform(canvas);
+    platform.SetOnEnd([] {});
+    int ticks = 0;
+    host::qt::GuardedTimer timer(platform, [&] { ++ticks; });
+    timer.Fire();
+    EXPECT_EQ(ticks, 0) << "disabled";
+    timer.SetEnabled(true);
+    timer.Fire();
+    EXPECT_EQ(ticks, 1);
+    platform.EndProgram();
+    timer.Fire();
+    EXPECT_EQ(ticks, 1) << "ended";
 }
 
 TEST(WeaverWindow, ClosingInTheMiddleOfAnImageEndsItAtOnce) {

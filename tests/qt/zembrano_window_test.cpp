@@ -13,7 +13,9 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -46,6 +48,11 @@ void ClickPart(QScrollBar& bar, QStyle::SubControl part, int times = 1) {
 }
 
 constexpr int kNeverMs = 1 << 30;
+
+// Equal but for the last bits of a product (3 x 0.05 is not exactly 0.15).
+bool Same(double value, double expected) {
+    return std::abs(value - expected) <= 4 * std::numeric_limits<double>::epsilon() * std::abs(expected);
+}
 
 class ZembranoWindow : public ::testing::Test {
 protected:
@@ -128,21 +135,21 @@ TEST_F(ZembranoWindow, EveryPanelControlRunsItsHandlerAndShowsTheResult) {
     };
     const Case cases[] = {
         {"HScroll1 right arrow three times", [&] { ClickPart(Scroll(1), QStyle::SC_ScrollBarAddLine, 3); }, "Label1",
-         "v/c : 0.15", [&] { return S().Beta == 3 * 0.05; }, 1},
+         "v/c : 0.15", [&] { return Same(S().Beta, 0.15); }, 1},
         {"HScroll1 left arrow to the end", [&] { ClickPart(Scroll(1), QStyle::SC_ScrollBarSubLine, 40); }, "Label1",
-         "v/c : -0.9", [&] { return S().Gamma == 1 / std::sqrt(1 - 0.9 * 0.9) && Scroll(1).value() == -18; }, 1},
+         "v/c : -0.9", [&] { return Same(S().Gamma, 2.2941573387056176) && Scroll(1).value() == -18; }, 1},
         {"HScroll2 page clicks to -6", [&] { ClickPart(Scroll(2), QStyle::SC_ScrollBarSubPage, 6); }, "Label2",
-         "SloDwn : -6", [&] { return S().SloDwn == 1000 * std::pow(1.5, -6); }, 0},
+         "SloDwn : -6", [&] { return Same(S().SloDwn, 87.7914951989026); }, 0},
         {"HScroll2 End key", [&] { QTest::keyClick(&Scroll(2), Qt::Key_End); }, "Label2", "SloDwn : 6",
          [&] { return S().SloDwn == 11390.625; }, 0},
         {"HScroll3 right arrow key", [&] { QTest::keyClick(&Scroll(3), Qt::Key_Right); }, "Label3", "arg y : 302",
          [&] { return Scroll(3).value() == 302; }, 1},
         {"HScroll3 page-down key", [&] { QTest::keyClick(&Scroll(3), Qt::Key_PageDown); }, "Label3", "arg y : 312",
-         [&] { return S().ArgY == (312 * S().Pi) / 180; }, 1},
+         [&] { return Same(S().ArgY, 5.445427266222308); }, 1},  // 312 degrees in radians
         {"HScroll3 left arrow key", [&] { QTest::keyClick(&Scroll(3), Qt::Key_Left); }, "Label3", "arg y : 310",
          [&] { return Scroll(3).value() == 310; }, 1},
         {"HScroll4 page-up key", [&] { QTest::keyClick(&Scroll(4), Qt::Key_PageUp); }, "Label4", "mod y : 0.35",
-         [&] { return S().ModY == 35 * 0.01; }, 1},
+         [&] { return Same(S().ModY, 0.35); }, 1},
         {"HScroll4 right page area", [&] { ClickPart(Scroll(4), QStyle::SC_ScrollBarAddPage); }, "Label4",
          "mod y : 0.45", [&] { return Scroll(4).value() == 45; }, 1},
         {"Option2", [&] { QTest::mouseClick(&Find<QRadioButton>("Option2"), Qt::LeftButton); }, nullptr, nullptr,
@@ -165,6 +172,47 @@ TEST_F(ZembranoWindow, EveryPanelControlRunsItsHandlerAndShowsTheResult) {
         }
         EXPECT_TRUE(c.stateAfter());
         EXPECT_EQ(S().Redraw, c.redraw);
+    }
+}
+
+TEST_F(ZembranoWindow, EachScrollBarHasItsRangeStepsAndKeys) {
+    struct Bar {
+        int which;
+        int minimum, maximum, small, large, initial;
+        int from;  // where the keys start, away from both ends
+    };
+    const Bar bars[] = {
+        {1, -18, 18, 1, 1, 0, 3},
+        {2, -6, 6, 1, 1, 0, 2},
+        {3, 0, 360, 2, 10, 300, 100},
+        {4, 10, 120, 1, 10, 45, 60},
+    };
+    struct Key {
+        Qt::Key key;
+        int small, large;  // the value moves by small and large changes ...
+        int end;           // ... or goes to the minimum (-1) or the maximum (1)
+    };
+    // As on the classic control: left, up and page up go towards the minimum.
+    const Key keys[] = {
+        {Qt::Key_Right, 1, 0, 0}, {Qt::Key_Down, 1, 0, 0},     {Qt::Key_Left, -1, 0, 0},
+        {Qt::Key_Up, -1, 0, 0},   {Qt::Key_PageDown, 0, 1, 0}, {Qt::Key_PageUp, 0, -1, 0},
+        {Qt::Key_Home, 0, 0, -1}, {Qt::Key_End, 0, 0, 1},
+    };
+    for (const Bar& b : bars) {
+        SCOPED_TRACE(testing::Message() << "HScroll" << b.which);
+        QScrollBar& bar = Scroll(b.which);
+        EXPECT_EQ(bar.minimum(), b.minimum);
+        EXPECT_EQ(bar.maximum(), b.maximum);
+        EXPECT_EQ(bar.singleStep(), b.small);
+        EXPECT_EQ(bar.pageStep(), b.large);
+        EXPECT_EQ(bar.value(), b.initial);
+        for (const Key& k : keys) {
+            SCOPED_TRACE(testing::Message() << "key " << static_cast<int>(k.key));
+            bar.setValue(b.from);
+            QTest::keyClick(&bar, k.key);
+            const int expected = k.end < 0 ? b.minimum : k.end > 0 ? b.maximum : b.from + k.small * b.small + k.large * b.large;
+            EXPECT_EQ(bar.value(), expected);
+        }
     }
 }
 
@@ -202,7 +250,8 @@ TEST_F(ZembranoWindow, ThumbDragChangesTheValueOnceWhenLetGo) {
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, end);
     EXPECT_LT(bar.value(), 300);
     EXPECT_EQ(Caption("Label3"), "arg y : " + std::to_string(bar.value()));
-    EXPECT_EQ(S().ArgY, (bar.value() * S().Pi) / 180);
+    // Back in degrees, the angle is the bar's value.
+    EXPECT_NEAR(S().ArgY * 57.29577951308232, bar.value(), 1e-9);
 }
 
 TEST_F(ZembranoWindow, OptionsExcludeEachOtherWithinTheirFrameOnly) {
@@ -373,10 +422,10 @@ TEST_F(ZembranoWindow, FramePlacesAxisLabelsThroughTheRasterScale) {
     RunShortFrame();
     const host::Raster& r = form.Surface();
     const double dpr = form.DrawingCanvas().devicePixelRatioF();
-    const double R = S().Radius;
+    // x_as has its top-left corner at (1.8 R, -0.01 R) = (171, -0.95).
     const QPoint x = Find<QLabel>("x_as").pos();
-    EXPECT_EQ(x.x(), static_cast<int>(std::floor(r.ToPixelX(1.8 * R) / dpr)));
-    EXPECT_EQ(x.y(), static_cast<int>(std::floor(r.ToPixelY(-0.01 * R) / dpr)));
+    EXPECT_EQ(x.x(), static_cast<int>(std::floor(r.ToPixelX(171) / dpr)));
+    EXPECT_EQ(x.y(), static_cast<int>(std::floor(r.ToPixelY(-0.95) / dpr)));
     EXPECT_TRUE(Find<QLabel>("t_as").isVisible());
     EXPECT_TRUE(Find<QWidget>("Picture1").isVisible());  // a frame shows the panel again
 

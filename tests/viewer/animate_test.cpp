@@ -96,6 +96,62 @@ TEST_F(ViewerTest, AtNineTenthsTheRestSystemSeesTheRearMirrorFirstAndTheMovingSy
     }
 }
 
+// From the moving standpoint T / GammaR runs from -1 at the emission event
+// (-BetaGammaR, 0, -GammaR) through 0 at each mirror event to 1 at the return
+// event (BetaGammaR, 0, GammaR), each signal on a straight line between them.
+// The expected screen points were worked out apart from this code (double
+// precision, the 3D view at arg y 300 degrees and mod y 0.45, SloDwn 1000 x
+// 1.5^-6) and are kept here as figures.
+TEST(MovingStandpoint, SignalsRunOutAndBackBetweenTheEventsAtChosenTimes) {
+    struct Point {
+        int clock;
+        double u, v;
+    };
+    struct Case {
+        int speedBar;  // v/c = value x 0.05
+        int step;      // the run's step, 1 for the first
+        double T;
+        std::vector<Point> points;
+    };
+    const Case cases[] = {
+        {12, 30, -78.17089843749983,  // v/c 0.6, outgoing
+         {{0, -6.323437499999741, -53.82343749999973},
+          {9, -39.598300781249876, -90.82221025121446},
+          {18, -87.48164062500007, -102.51835937499993},
+          {27, -54.20677734374995, -65.5195866237852}}},
+        {12, 140, 70.61914062500016,  // v/c 0.6, returning
+         {{0, 90.50234374999994, 99.49765625000006},
+          {9, 51.03503906250008, 55.6134237320987},
+          {18, -5.759374999999735, 41.74062500000025},
+          {27, 33.707929687500126, 85.62485751790162}}},
+        {-18, 30, -143.46907225888143,  // v/c -0.9, outgoing
+         {{0, 203.59803995114555, -210.49735968521847},
+          {9, 136.42640331424332, -156.12038407259604},
+          {18, 54.64629011484101, -76.44078483254438},
+          {27, 121.81792675174324, -130.8177604451668}}},
+        {-18, 140, 129.6091357743424,  // v/c -0.9, returning
+         {{0, -28.312410794216873, 50.106905511920246},
+          {9, -107.98466750940817, 114.60341888144093},
+          {18, -204.98403359959946, 209.11136603676457},
+          {27, -125.31177688440818, 144.6148526672439}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "v/c " << c.speedBar * 5 << "/100, step " << c.step);
+        StartedViewer w;
+        w.window.Scroll(1, c.speedBar);
+        w.window.Scroll(2, -6);
+        w.window.ClickOption(2);
+        const std::vector<StepRecord> steps = w.Record();
+        ASSERT_GE(steps.size(), static_cast<std::size_t>(c.step));
+        const StepRecord& at = steps[static_cast<std::size_t>(c.step - 1)];
+        EXPECT_NEAR(at.T, c.T, 1e-9);
+        for (const Point& p : c.points) {
+            EXPECT_NEAR(at.PtU[p.clock], p.u, 1e-9) << "clock " << p.clock;
+            EXPECT_NEAR(at.PtV[p.clock], p.v, 1e-9) << "clock " << p.clock;
+        }
+    }
+}
+
 TEST_F(ViewerTest, TheTwoDimensionalViewDropsTheTimeOfSignalsAndCentre) {
     // arg y 0: v shows the time alone (YtoV = 0).
     struct Case {

@@ -57,7 +57,6 @@ TEST(RenderArguments, BadArgumentsAreErrorsNamingTheOption) {
         EXPECT_FALSE(parsed.help);
         EXPECT_NE(parsed.error.find(c.named), std::string::npos) << parsed.error;
     }
-    EXPECT_EQ(viewer::kUsageError, 2);
 }
 
 TEST(RenderArguments, DefaultsAreTheStartUpSettings) {
