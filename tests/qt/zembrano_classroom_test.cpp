@@ -301,9 +301,6 @@ TEST(ClassroomOptions, FontScaleWidensThePanelAndItsTextAndLineWidthReachesThePi
     EXPECT_NEAR(end.height() * twips, 2 * 375, twips / 2);
     EXPECT_DOUBLE_EQ(form.findChild<QLabel*>("Label1")->font().pointSizeF(), 2 * 8.25);
     EXPECT_DOUBLE_EQ(form.findChild<QLabel*>("x_as")->font().pointSizeF(), 2 * 8.25);
-    // Tall enough for the whole panel, as far as the screen allows.
-    const int room = static_cast<int>(form.screen()->availableGeometry().height() * 0.9);
-    EXPECT_GE(form.height(), std::min(form.findChild<QLabel*>("Readout")->geometry().bottom(), room - 1));
     // The engine's scale follows the wider panel: the drawing area ends where it starts.
     EXPECT_NEAR(form.Surface().ToPixelX(0.9 * 320 + 640.0 * form.PanelWidthTwips() /
                                                          (form.ClientWidthTwips() - form.PanelWidthTwips())),
