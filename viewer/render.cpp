@@ -44,7 +44,6 @@ constexpr IntOption kIntOptions[] = {
     {"--speed", &RenderOptions::speed, -18, 18},       {"--slowdown", &RenderOptions::slowdown, -6, 6},
     {"--arg-y", &RenderOptions::argY, 0, 360},          {"--mod-y", &RenderOptions::modY, 10, 120},
     {"--runs", &RenderOptions::runs, 1, kMaxRuns},      {"--steps", &RenderOptions::steps, 1, 2147483647},
-    {"--line-width", &RenderOptions::lineWidth, kMinLineWidth, kMaxLineWidth},
 };
 
 struct FlagOption {
@@ -58,6 +57,22 @@ constexpr FlagOption kFlagOptions[] = {
 };
 
 }  // namespace
+
+std::string ParseLineWidth(const std::string& text, int& width) {
+    int n = 0;
+    if (!ParseInt(text, n)) return "--line-width: '" + text + "' is not a whole number";
+    if (n < kMinLineWidth || n > kMaxLineWidth) return "--line-width: " + text + " is out of range 1..4";
+    width = n;
+    return {};
+}
+
+std::string ParseFontScale(const std::string& text, double& scale) {
+    double f = 0;
+    if (!ParseReal(text, f)) return "--font-scale: '" + text + "' is not a number like 1.5";
+    if (!(f >= kMinFontScale && f <= kMaxFontScale)) return "--font-scale: " + text + " is out of range 1..3";
+    scale = f;
+    return {};
+}
 
 const std::string& RenderUsage() {
     static const std::string usage =
@@ -139,11 +154,10 @@ ParsedArguments ParseRenderArguments(const std::vector<std::string>& args) {
             if (value != "rest" && value != "moving")
                 return fail("--standpoint: '" + value + "' is neither rest nor moving");
             o.moving = value == "moving";
+        } else if (arg == "--line-width") {
+            if (std::string why = ParseLineWidth(value, o.lineWidth); !why.empty()) return fail(why);
         } else if (arg == "--font-scale") {
-            double f = 0;
-            if (!ParseReal(value, f)) return fail("--font-scale: '" + value + "' is not a number like 1.5");
-            if (!(f >= kMinFontScale && f <= kMaxFontScale)) return fail("--font-scale: " + value + " is out of range 1..3");
-            o.fontScale = f;
+            if (std::string why = ParseFontScale(value, o.fontScale); !why.empty()) return fail(why);
         } else if (arg == "--out" || arg == "--dump") {
             if (value.empty()) return fail(arg + " needs a file name");
             (arg == "--out" ? o.out : o.dump) = value;

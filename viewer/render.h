@@ -48,6 +48,11 @@ const std::string& RenderUsage();
 inline constexpr double kMinFontScale = 1;
 inline constexpr double kMaxFontScale = 3;
 
+// The projector options as both programs read them: "" when the text is good
+// (the value is then set), otherwise why not, naming the option.
+std::string ParseLineWidth(const std::string& text, int& width);
+std::string ParseFontScale(const std::string& text, double& scale);
+
 // Whether a picture file is asked for as vector graphics: its name ends in .svg.
 bool IsSvgPath(const std::string& path);
 

@@ -67,10 +67,13 @@ TEST(ZembranoPicture, PngHoldsTheDrawingAreaAndEverySettingAsText) {
     EXPECT_EQ(rendering.Record(), nullptr);
     const QImage area = picture::DrawingArea(rendering.Surface(), rendering.DrawingWidth());
     ASSERT_EQ(area.width(), rendering.DrawingWidth());
-    const QByteArray png = picture::PngBytes(area, rendering.Settings());
+    QString error;
+    const QByteArray png = picture::PngBytes(area, "zembrano-render", rendering.Settings(), error);
+    ASSERT_FALSE(png.isEmpty()) << error.toStdString();
     QImage read;
     ASSERT_TRUE(read.loadFromData(png, "PNG"));
     EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), area);
+    EXPECT_TRUE(read.text("Software").startsWith("zembrano-render "));
     const std::map<QString, QString> expected = {
         {"v/c", "0.6"},          {"SloDwn", "0"},     {"arg y", "300"},   {"mod y", "0.45"},
         {"Standpoint", "Rest system"}, {"View", "3D = xyt"}, {"Lorentz", "on"}, {"Tracing", "off"},

@@ -21,22 +21,22 @@ namespace {
 
 // The drawing area left of the panel with the axis labels: PNG with the
 // settings as text chunks, or SVG from the frame's record. Empty when the
-// encoder failed.
-QByteArray Picture(const viewer::Rendering& rendering, const viewer::RenderOptions& options) {
+// encoder failed, with the reason in `error`.
+QByteArray Picture(const viewer::Rendering& rendering, const viewer::RenderOptions& options, QString& error) {
     namespace picture = viewer::picture;
     const host::Raster& r = rendering.Surface();
     const std::vector<picture::LabelText> labels = picture::RenderedLabels(rendering);
     const QFont font = picture::LabelFont(options.fontScale);
-    if (const viewer::FrameRecord* record = rendering.Record())
+    if (const viewer::FrameRecord* record = rendering.Record()) {
+        error = "the SVG generator failed";
         return picture::SvgBytes(*record, r, rendering.DrawingWidth(), labels, font,
                                  QString::fromStdString(rendering.SettingsText()));
+    }
     QImage image = picture::DrawingArea(r, rendering.DrawingWidth());
     QPainter painter(&image);
     picture::PaintLabels(painter, labels, font);
     painter.end();
-    viewer::SettingList text = {{"Software", std::string("zembrano-render ") + host::kVersion}};
-    for (const auto& setting : rendering.Settings()) text.push_back(setting);
-    return picture::PngBytes(image, text);
+    return picture::PngBytes(image, QStringLiteral("zembrano-render"), rendering.Settings(), error);
 }
 
 }  // namespace
@@ -72,9 +72,10 @@ int main(int argc, char** argv) {
     // The picture and the dump land together or not at all.
     host::io::FileSet files;
     if (!parsed.options.out.empty()) {
-        const QByteArray picture = Picture(rendering, parsed.options);
+        QString error;
+        const QByteArray picture = Picture(rendering, parsed.options, error);
         if (picture.isEmpty()) {
-            std::fprintf(stderr, "zembrano-render: cannot encode the picture\n");
+            std::fprintf(stderr, "zembrano-render: cannot encode the picture: %s\n", qPrintable(error));
             return 1;
         }
         files.Add(parsed.options.out, picture);

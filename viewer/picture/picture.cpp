@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/image/png.h"
 #include "host/qt/raster_image.h"
 
 namespace viewer::picture {
@@ -70,13 +71,12 @@ QImage DrawingArea(const host::Raster& raster, int width) {
     return host::qt::RasterImage(raster).copy(0, 0, std::clamp(width, 0, raster.Width()), raster.Height());
 }
 
-QByteArray PngBytes(const QImage& image, const SettingList& text) {
-    QImage tagged = image;
-    for (const auto& [key, value] : text) tagged.setText(QString::fromStdString(key), QString::fromStdString(value));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !tagged.save(&buffer, "PNG")) return {};
-    return bytes;
+QByteArray PngBytes(const QImage& image, const QString& program, const SettingList& settings, QString& error) {
+    host::png::Texts text = host::png::Provenance(program, host::png::CreationTime());
+    for (const auto& [key, value] : settings) text.push_back({QString::fromStdString(key), QString::fromStdString(value)});
+    QByteArray png;
+    if (!host::png::Encode(image, text, png, error)) return {};
+    return png;
 }
 
 QByteArray SvgBytes(const FrameRecord& record, const host::Raster& raster, int width,

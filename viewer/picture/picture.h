@@ -37,8 +37,9 @@ void PaintLabels(QPainter& painter, const std::vector<LabelText>& labels, const 
 // The drawing area left of the panel: the raster's first `width` columns, copied.
 QImage DrawingArea(const host::Raster& raster, int width);
 
-// PNG bytes with one text chunk per entry (key, value); empty when encoding failed.
-QByteArray PngBytes(const QImage& image, const SettingList& text);
+// PNG bytes with the program's provenance (Software, Creation Time) and one
+// text chunk per setting; empty with the reason in `error` when encoding failed.
+QByteArray PngBytes(const QImage& image, const QString& program, const SettingList& settings, QString& error);
 
 // The record as SVG, `width` x the raster's height pixels: a black
 // background, every visible line, circle and point in painting order at the

@@ -31,13 +31,14 @@ inline QColor ToQColor(host::Colour c) {
     return QColor(static_cast<int>(c & 0xFFu), static_cast<int>((c >> 8) & 0xFFu), static_cast<int>((c >> 16) & 0xFFu));
 }
 
-// An ordinary sans-serif face of 8.25 points, by family fallback.
-inline QFont PanelFont() {
+// An ordinary sans-serif face of 8.25 points (times a scale for a projector),
+// by family fallback.
+inline QFont PanelFont(double scale = 1) {
     QFont font;
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
                       QStringLiteral("Liberation Sans")});
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
+    font.setPointSizeF(8.25 * scale);
     return font;
 }
 

@@ -2,18 +2,29 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QProxyStyle>
 #include <QRadioButton>
+#include <QPainter>
 #include <QScreen>
+#include <QShortcut>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
 
 #include "host/qt/full_screen.h"
 #include "host/qt/window_size.h"
+#include "host/io/file_output.h"
+#include "viewer/picture/picture.h"
 #include "viewer/qt/design.h"
+#include "viewer/readout.h"
+#include "viewer/settings.h"
 
 namespace viewer::qt {
 
@@ -23,6 +34,11 @@ constexpr int kPanelWidthTwips = 1212;
 // A first size that leaves the drawing area comfortably above its floor.
 constexpr int kStartClientWidthTwips = 11400;
 constexpr int kStartClientHeightTwips = 8400;
+// Below everything the panel's design holds (the End button ends at 5415).
+constexpr int kReadoutTop = 5520;
+constexpr int kReadoutWidth = 1092;
+constexpr int kReadoutHeight = 900;  // four lines
+constexpr int kStepsPerShiftStep = 10;
 
 constexpr host::Colour kButtonColour = host::ColourRgb(255, 255, 192);
 constexpr host::Colour kMovingAxisColour = host::ColourRgb(0, 255, 255);
@@ -32,7 +48,6 @@ struct TwipsRect {
     int left, top, width, height;
 };
 
-void Place(QWidget& child, const TwipsRect& r) { PlaceTwips(child, r.left, r.top, r.width, r.height); }
 
 struct ScrollDesign {
     const char* name;
@@ -183,35 +198,50 @@ void SetColour(QWidget& widget, QPalette::ColorRole role, const QColor& colour) 
 }
 
 // A label over the drawing: it never hides clicks or paints a background.
-QLabel* AxisLabelWidget(QWidget& parent, const AxisDesign& d, const QFont& font, const QColor& colour) {
+QLabel* AxisLabelWidget(QWidget& parent, const AxisDesign& d, const QFont& font, const QColor& colour, double scale) {
     auto* label = new QLabel(QString::fromLatin1(d.caption), &parent);
     label->setObjectName(QString::fromLatin1(d.name));
     label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setFont(font);
     SetColour(*label, QPalette::WindowText, colour);
-    label->resize(TwipsToPixels(parent, d.width), TwipsToPixels(parent, d.height));
+    label->resize(TwipsToPixels(parent, d.width * scale), TwipsToPixels(parent, d.height * scale));
     return label;
 }
 
 }  // namespace
 
-Form2::Form2(QWidget* parent)
+Form2::Form2(QWidget* parent, const ZembranoOptions& options)
     : QWidget(parent),
       canvas_(new host::qt::Canvas(this)),
       platform_(*canvas_),
       engine_(*this),
-      timer_(platform_, [this] { Tick(); }) {
+      timer_(platform_, [this] { Tick(); }),
+      scale_(options.fontScale) {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Zembrano"));
+    ShowTitle();
     canvas_->setObjectName(QStringLiteral("Canvas"));
+    engine_.SetLineWidth(options.lineWidth);
     BuildAxisLabels();
     BuildPanel();
-    resize(TwipsToPixels(*this, kStartClientWidthTwips), TwipsToPixels(*this, kStartClientHeightTwips));
+    // A larger panel widens the window by as much and makes it tall enough
+    // for the whole panel (FitScreen then keeps it on the screen).
+    const double panelBottom = (kReadoutTop + kReadoutHeight + 120) * scale_;
+    const double startHeight = std::max<double>(kStartClientHeightTwips, panelBottom);
+    resize(TwipsToPixels(*this, kStartClientWidthTwips + kPanelWidthTwips * (scale_ - 1)),
+           TwipsToPixels(*this, startHeight));
+
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    connect(save, &QShortcut::activated, this, [this] { SaveFrame(); });
+    auto* copy = new QShortcut(QKeySequence::Copy, this);
+    connect(copy, &QShortcut::activated, this, [this] { CopyFrame(); });
+    // Space and the step keys reach the window whichever control has the focus.
+    qApp->installEventFilter(this);
 
     timer_.SetInterval(1);
     timer_.SetEnabled(true);
     engine_.Form_Load();
+    ShowReadout();
     FitScreen();
 }
 
@@ -224,6 +254,7 @@ void Form2::FitScreen() {
 }
 
 Form2::~Form2() {
+    qApp->removeEventFilter(this);
     tearingDown_ = true;
     timer_.SetEnabled(false);
     delete info_.data();
@@ -234,8 +265,8 @@ void Form2::BuildPanel() {
     picture1_->setObjectName(QStringLiteral("Picture1"));
     picture1_->setAutoFillBackground(true);
     SetColour(*picture1_, QPalette::Window, QApplication::palette("QMenu").color(QPalette::Window));
-    picture1_->setFont(PanelFont());
-    picture1_->resize(TwipsToPixels(*this, kPanelWidthTwips), height());
+    picture1_->setFont(PanelFont(scale_));
+    picture1_->resize(TwipsToPixels(*this, kPanelWidthTwips * scale_), height());
 
     auto* thumbStyle = new SquareThumbStyle;
     for (std::size_t i = 0; i < scroll_.size(); ++i) {
@@ -251,7 +282,7 @@ void Form2::BuildPanel() {
         bar->setTracking(false);
         // Once clicked, arrows and page keys move it.
         bar->setFocusPolicy(Qt::StrongFocus);
-        Place(*bar, d.rect);
+        PlaceScaled(*bar, d.rect.left, d.rect.top, d.rect.width, d.rect.height);
         connect(bar, &QScrollBar::valueChanged, this, [this, h = d.onChange] { Raise(h); });
         scroll_[i] = bar;
 
@@ -259,7 +290,7 @@ void Form2::BuildPanel() {
         auto* label = new QLabel(QString::fromLatin1(c.caption), picture1_);
         label->setObjectName(QString::fromLatin1(c.name));
         label->setTextFormat(Qt::PlainText);
-        Place(*label, c.rect);
+        PlaceScaled(*label, c.rect.left, c.rect.top, c.rect.width, c.rect.height);
         captions_[i] = label;
     }
     // Owned by the panel and, made its child last, deleted after the bars.
@@ -268,13 +299,13 @@ void Form2::BuildPanel() {
     for (const FrameDesign& f : kFrames) {
         auto* frame = new QGroupBox(QString::fromLatin1(f.caption), picture1_);
         frame->setObjectName(QString::fromLatin1(f.name));
-        Place(*frame, f.rect);
+        PlaceScaled(*frame, f.rect.left, f.rect.top, f.rect.width, f.rect.height);
         // Radio buttons sharing a parent exclude each other: one choice per frame.
         for (const OptionDesign& o : f.options) {
             auto* option = new QRadioButton(QString::fromLatin1(o.caption), frame);
             option->setObjectName(QString::fromLatin1(o.name));
             option->setChecked(o.selected);
-            Place(*option, o.rect);
+            PlaceScaled(*option, o.rect.left, o.rect.top, o.rect.width, o.rect.height);
             connect(option, &QRadioButton::clicked, this, [this, h = o.onClick] { Raise(h); });
         }
     }
@@ -282,7 +313,7 @@ void Form2::BuildPanel() {
     for (const CheckDesign& c : kChecks) {
         auto* check = new QCheckBox(QString::fromLatin1(c.caption), picture1_);
         check->setObjectName(QString::fromLatin1(c.name));
-        Place(*check, c.rect);
+        PlaceScaled(*check, c.rect.left, c.rect.top, c.rect.width, c.rect.height);
         connect(check, &QCheckBox::clicked, this, [this, h = c.onClick] { Raise(h); });
     }
 
@@ -291,23 +322,38 @@ void Form2::BuildPanel() {
         button->setObjectName(QString::fromLatin1(b.name));
         if (b.toolTip) button->setToolTip(QString::fromLatin1(b.toolTip));
         SetColour(*button, QPalette::Button, ToQColor(kButtonColour));
-        Place(*button, b.rect);
+        PlaceScaled(*button, b.rect.left, b.rect.top, b.rect.width, b.rect.height);
         connect(button, &QPushButton::clicked, this, [this, h = b.onClick] { Raise(h); });
         if (b.onClick == &Viewer::Command2_Click) command2_ = button;
     }
+
+    // The numbers, below the End button; read-only text.
+    readout_ = new QLabel(picture1_);
+    readout_->setObjectName(QStringLiteral("Readout"));
+    readout_->setTextFormat(Qt::PlainText);
+    readout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    PlaceScaled(*readout_, 120, kReadoutTop, kReadoutWidth, kReadoutHeight);
+}
+
+void Form2::PlaceScaled(QWidget& child, int left, int top, int width, int height) {
+    PlaceTwips(child, static_cast<int>(std::lround(left * scale_)), static_cast<int>(std::lround(top * scale_)),
+               static_cast<int>(std::lround(width * scale_)), static_cast<int>(std::lround(height * scale_)));
 }
 
 void Form2::BuildAxisLabels() {
-    QFont bold = PanelFont();
+    QFont bold = PanelFont(scale_);
     bold.setBold(true);
     const QColor still = palette().color(QPalette::HighlightedText);
     for (std::size_t i = 0; i < axisLabels_.size(); ++i)
-        axisLabels_[i] = AxisLabelWidget(*canvas_, kAxes[i], bold, kAxes[i].moving ? ToQColor(kMovingAxisColour) : still);
+        axisLabels_[i] =
+            AxisLabelWidget(*canvas_, kAxes[i], bold, kAxes[i].moving ? ToQColor(kMovingAxisColour) : still, scale_);
 }
 
 void Form2::Raise(Handler handler) {
     if (tearingDown_ || platform_.Ended()) return;
     (engine_.*handler)();
+    ShowReadout();
+    SyncTimer();  // a change while paused lets the timer start the next frame
 }
 
 // Scene needs the scale of the first resize; a window that is not yet shown
@@ -316,6 +362,142 @@ void Form2::Raise(Handler handler) {
 void Form2::Tick() {
     if (engine_.State().Radius <= 0) return;
     Raise(&Viewer::Timer1_Timer);
+}
+
+void Form2::PumpEvents() {
+    if (paused_ && steps_ > 0) --steps_;  // this step was asked for
+    ShowReadout();
+    platform_.PumpEvents();
+    if (!Holding()) return;
+    SyncTimer();
+    emit Held();
+    // Waiting for events, not polling: the window repaints, resizes and
+    // answers every control while the picture stands still.
+    while (Holding()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (platform_.Ended()) throw host::ProgramEnded{};
+}
+
+bool Form2::Holding() const {
+    return paused_ && steps_ == 0 && engine_.State().Redraw == 0 && !platform_.Ended() && !tearingDown_;
+}
+
+void Form2::SyncTimer() {
+    const bool hold = paused_ && steps_ == 0 && engine_.State().Redraw == 0;
+    if (hold && !timerHeld_ && timer_.Enabled()) {
+        timerHeld_ = true;
+        timer_.SetEnabled(false);
+    } else if (!hold && timerHeld_) {
+        timerHeld_ = false;
+        timer_.SetEnabled(true);
+    }
+}
+
+void Form2::SetPaused(bool paused) {
+    paused_ = paused;
+    steps_ = 0;
+    status_.clear();
+    ShowTitle();
+    SyncTimer();
+}
+
+void Form2::Step(int steps) {
+    if (!paused_) return;
+    steps_ += steps;
+    SyncTimer();
+}
+
+void Form2::ShowTitle() {
+    QString title = QStringLiteral("Zembrano");
+    if (paused_) title += QStringLiteral(" (paused)");
+    if (!status_.isEmpty()) title += QStringLiteral(" \u2013 ") + status_;
+    setWindowTitle(title);
+}
+
+void Form2::ShowReadout() {
+    if (readout_) readout_->setText(QString::fromStdString(ReadoutText(ReadoutOf(engine_.State()))));
+}
+
+bool Form2::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this && KeyPressed(watched, *static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+// Space pauses and resumes whichever control has the focus (a check box or
+// button would take it as a click). Paused, Right or '.' steps once and
+// Shift+Right ten times; a focused scroll bar keeps its arrow keys.
+bool Form2::KeyPressed(QObject* target, const QKeyEvent& key) {
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    if (key.key() == Qt::Key_Space && mods == Qt::NoModifier) {
+        if (!key.isAutoRepeat()) SetPaused(!paused_);
+        return true;
+    }
+    if (!paused_) return false;
+    if (key.key() == Qt::Key_Period && mods == Qt::NoModifier) {
+        Step(1);
+        return true;
+    }
+    if (key.key() == Qt::Key_Right && !qobject_cast<QScrollBar*>(target)) {
+        if (mods == Qt::NoModifier) {
+            Step(1);
+            return true;
+        }
+        if (mods == Qt::ShiftModifier) {
+            Step(kStepsPerShiftStep);
+            return true;
+        }
+    }
+    return false;
+}
+
+QImage Form2::FrameImage() {
+    const double dpr = canvas_->devicePixelRatioF();
+    const int width = static_cast<int>(std::lround(picture1_->x() * dpr));
+    QImage image = picture::DrawingArea(canvas_->Surface(), width);
+    image.setDevicePixelRatio(dpr);
+    QPainter painter(&image);
+    for (QLabel* label : axisLabels_)
+        if (label->isVisibleTo(canvas_)) label->render(&painter, label->pos(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+QString Form2::SaveFolder() const {
+    if (!saveFolder_.isEmpty()) return saveFolder_;
+    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + QStringLiteral("/Zembrano");
+}
+
+QString Form2::SaveFrame() {
+    auto fail = [this](const QString& why) {
+        status_ = QStringLiteral("not saved: ") + why;
+        ShowTitle();
+        return QString();
+    };
+    const QString folder = SaveFolder();
+    if (!QDir().mkpath(folder)) return fail(QStringLiteral("cannot make the folder ") + folder);
+
+    QImage image = FrameImage();
+    image.setDevicePixelRatio(1);
+    QString error;
+    const QByteArray png = picture::PngBytes(image, QStringLiteral("Zembrano"), SettingsOf(engine_, *this, scale_), error);
+    if (png.isEmpty()) return fail(error);
+
+    const QString base = folder + QStringLiteral("/zembrano_") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss_")) +
+                         QString::fromStdString(SettingsTag(engine_, *this));
+    QString path = base + QStringLiteral(".png");
+    for (int n = 2; QFileInfo::exists(path); ++n) path = base + QStringLiteral("_%1.png").arg(n);
+    if (const std::string why = host::io::WriteFile(path.toStdString(), png); !why.empty())
+        return fail(QString::fromStdString(why));
+    status_ = QStringLiteral("saved ") + QDir::toNativeSeparators(path);
+    ShowTitle();
+    return path;
+}
+
+void Form2::CopyFrame() {
+    QGuiApplication::clipboard()->setImage(FrameImage());
+    status_ = QStringLiteral("copied to the clipboard");
+    ShowTitle();
 }
 
 // Form_Resize: the canvas covers the whole client area, the panel hugs its

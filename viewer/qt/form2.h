@@ -4,6 +4,7 @@
 // over the canvas's right part, the five axis labels float transparently over
 // the drawing. Every control event goes straight to the engine's handler.
 
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 
 #include "host/qt/canvas.h"
 #include "viewer/qt/form_hlp.h"
+#include "viewer/qt/zembrano_options.h"
 #include "viewer/viewer.h"
 
 namespace viewer::qt {
@@ -22,7 +24,7 @@ class Form2 final : public QWidget, public viewer::Window {
 public:
     // Builds the window and its controls and runs Form_Load while the window
     // is still hidden.
-    explicit Form2(QWidget* parent = nullptr);
+    explicit Form2(QWidget* parent = nullptr, const ZembranoOptions& options = {});
     ~Form2() override;
 
     Viewer& Engine() noexcept { return engine_; }
@@ -35,7 +37,9 @@ public:
 
     // host::Host
     host::Raster& Surface() override { return canvas_->Surface(); }
-    void PumpEvents() override { platform_.PumpEvents(); }
+    // Also holds a paused run here, still answering events, until a step is
+    // asked for, the run is resumed or a change ends it.
+    void PumpEvents() override;
     void Beep() override { platform_.Beep(); }
     void EndProgram() override { platform_.EndProgram(); }
 
@@ -63,7 +67,30 @@ public:
     void MoveInfoTwips(int left, int top) override;
     host::Timer& Timer1() override { return timer_; }
 
+    // Pause and step (Space, Right or '.', Shift+Right for ten). Paused, the
+    // timer starts no new frame unless a change has ended the run; the run
+    // goes on by the steps asked for.
+    bool Paused() const noexcept { return paused_; }
+    void SetPaused(bool paused);
+    void Step(int steps);
+
+    // The drawing area left of the panel with the axis labels, as shown.
+    QImage FrameImage();
+    // Ctrl+S: the frame as PNG with every setting as text, in the pictures
+    // folder; returns the file written, or "" (the title says why).
+    QString SaveFrame();
+    // Ctrl+C: the frame to the clipboard.
+    void CopyFrame();
+    // Where frames are saved: <pictures>/Zembrano unless set.
+    QString SaveFolder() const;
+    void SetSaveFolder(const QString& folder) { saveFolder_ = folder; }
+
+signals:
+    // A paused run has stopped to wait (tests step it from here).
+    void Held();
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -84,6 +111,14 @@ private:
     void Raise(Handler handler);
     void Tick();
     double Twips() const { return host::qt::TwipsPerPixel(*this); }
+    bool KeyPressed(QObject* target, const QKeyEvent& key);
+    // Paused with no step asked for and no change pending.
+    bool Holding() const;
+    // No ticks while holding; the timer runs again when it may start a frame.
+    void SyncTimer();
+    void ShowReadout();
+    void ShowTitle();
+    void PlaceScaled(QWidget& child, int left, int top, int width, int height);
 
     host::qt::Canvas* canvas_;
     host::qt::Platform platform_;
@@ -95,8 +130,16 @@ private:
     std::array<QLabel*, 4> captions_{};
     std::array<QLabel*, 5> axisLabels_{};
     QPushButton* command2_ = nullptr;
+    QLabel* readout_ = nullptr;
     QPointer<FormHlp> info_;
     bool tearingDown_ = false;
+
+    double scale_ = 1;  // the panel and the labels, for a projector
+    bool paused_ = false;
+    int steps_ = 0;          // steps asked for while paused
+    bool timerHeld_ = false;  // the timer was stopped by the pause
+    QString saveFolder_;
+    QString status_;  // what the last save or copy did, shown in the title
 };
 
 }  // namespace viewer::qt

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The desktop finds the menu entry and icon of the window by this name.
     QApplication::setDesktopFileName(host::kZembranoAppId);
-    viewer::qt::Form2 form2;  // Form_Load runs here, while the window is hidden
+    viewer::qt::Form2 form2(nullptr, line.options);  // Form_Load runs here, while the window is hidden
     // The first Form_Resize comes with the first show, before any timer tick.
     if (line.options.fullScreen)
         form2.showFullScreen();

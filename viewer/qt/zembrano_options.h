@@ -9,6 +9,8 @@ namespace viewer::qt {
 
 struct ZembranoOptions {
     bool fullScreen = false;
+    int lineWidth = 1;     // lines, circles and points; the centre dot three times as wide
+    double fontScale = 1;  // the axis labels and the panel, which widens with it
 };
 
 struct ZembranoCommandLine {
