@@ -65,12 +65,35 @@ void Canvas::paintEvent(QPaintEvent* event) {
 }
 
 void Platform::PumpEvents() {
+    // What happened while the window was only answering comes first.
+    for (std::size_t i = 0; i < held_.size() && !ended_; ++i) held_[i]();
+    held_.clear();
+    sinceAnswer_.start();
     if (!ended_) {
         canvas_.Present();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
     if (ended_) throw ProgramEnded{};
+}
+
+void Platform::KeepAnswering() {
+    if (ended_) throw ProgramEnded{};
+    if (sinceAnswer_.isValid() && sinceAnswer_.elapsed() < answerIntervalMs_) return;
+    answering_ = true;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    answering_ = false;
+    sinceAnswer_.start();
+    if (ended_) throw ProgramEnded{};
+}
+
+void Platform::Handle(std::function<void()> handler) {
+    if (ended_) return;
+    if (answering_)
+        held_.push_back(std::move(handler));
+    else
+        handler();
 }
 
 void Platform::Beep() {
