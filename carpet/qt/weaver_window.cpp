@@ -179,6 +179,13 @@ void WeaverWindow::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
+    // Keys wait, like clicks, while the window only answers.
+    if (platform_.Answering()) {
+        const std::shared_ptr<QKeyEvent> held(event->clone());
+        platform_.Handle([this, held] { keyPressEvent(held.get()); });
+        event->accept();
+        return;
+    }
     // Saving and copying read the surface only: the image goes on as it was.
     if (!platform_.Ended() && keeper_->HandleKey(*event)) {
         event->accept();

@@ -68,7 +68,7 @@ void Platform::PumpEvents() {
     // What happened while the window was only answering comes first.
     for (std::size_t i = 0; i < held_.size() && !ended_; ++i) held_[i]();
     held_.clear();
-    sinceAnswer_.start();
+    Answered();
     if (!ended_) {
         canvas_.Present();
         QCoreApplication::sendPostedEvents();
@@ -79,12 +79,13 @@ void Platform::PumpEvents() {
 
 void Platform::KeepAnswering() {
     if (ended_) throw ProgramEnded{};
-    if (sinceAnswer_.isValid() && sinceAnswer_.elapsed() < answerIntervalMs_) return;
+    if (!sinceAnswer_.isValid()) Answered();
+    if (sinceAnswer_.elapsed() < answerIntervalMs_) return;
     answering_ = true;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     answering_ = false;
-    sinceAnswer_.start();
+    Answered();
     if (ended_) throw ProgramEnded{};
 }
 
@@ -139,6 +140,7 @@ void GuardedTimer::Restart() {
 void GuardedTimer::Fire() {
     if (inTick_ || !enabled_ || platform_.Ended()) return;
     inTick_ = true;
+    platform_.Answered();
     try {
         onTick_();
     } catch (const ProgramEnded&) {

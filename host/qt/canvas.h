@@ -55,6 +55,10 @@ public:
     void Handle(std::function<void()> handler);
     // A frame by default; tests set 0 to answer at every call.
     void SetAnswerInterval(int ms) { answerIntervalMs_ = ms; }
+    bool Answering() const noexcept { return answering_; }
+    // The event loop has just run (a tick starts): the next answer is due a
+    // whole interval later.
+    void Answered() { sinceAnswer_.start(); }
     // Coalesced: a burst of thousands of beeps sounds a few times at most.
     void Beep();
     // Ends the program: no further event reaches the engine, the event loop

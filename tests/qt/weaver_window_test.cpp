@@ -251,17 +251,23 @@ TEST(WeaverWindow, AnAttemptsCellsRepaintAndHearACloseButHoldEveryOtherEvent) {
     a.w.Canvas().installEventFilter(&counter);
     bool inAttempt = false;
     double runningMeanwhile = -1;
+    QString titleMeanwhile;
     QMetaObject::invokeMethod(&a.w, [&] {
         inAttempt = a.InAttempt();
-        QTest::mouseClick(&a.w, Qt::LeftButton);  // held until the next pump
+        // Both held until the next pump.
+        QTest::mouseClick(&a.w, Qt::LeftButton);
+        QTest::keyClick(&a.w, Qt::Key_C, Qt::ControlModifier);
         a.w.Canvas().update();
     }, Qt::QueuedConnection);
     QMetaObject::invokeMethod(&a.w, [&] {
         runningMeanwhile = a.w.Engine().State().Running;
+        titleMeanwhile = a.w.windowTitle();
     }, Qt::QueuedConnection);
     a.w.Timer().Fire();
     EXPECT_TRUE(inAttempt);
     EXPECT_EQ(runningMeanwhile, 1) << "the click waits for the pump";
+    EXPECT_FALSE(titleMeanwhile.contains("copied")) << "so does the key";
+    EXPECT_TRUE(a.w.windowTitle().contains("copied"));
     EXPECT_GE(counter.paints, 1) << "the window repaints while the cells are computed";
     EXPECT_EQ(a.w.Engine().State().Running, 0) << "the click ran at the pump";
     EXPECT_EQ(a.w.Engine().State().CycleState, 1) << "the image went on to its end";
