@@ -117,7 +117,7 @@ private:
     // Called after every column of an attempt's cells (every step of its outer
     // loop, X): the one place where a long attempt may let the window keep
     // answering. Nothing may change the carpet state here.
-    void BetweenCellColumns() {}
+    void BetweenCellColumns() { window_.KeepAnswering(); }
     // The same for all rows, the upper half of them on a second core; false
     // (and nothing changed) when the bands cannot be computed apart.
     bool ComputeCellsOnTwoCores();

@@ -2,6 +2,7 @@
 // then the pause before the next image.
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 #include "carpet/carpet.h"
@@ -125,8 +126,26 @@ bool Carpet::ComputeCellsOnTwoCores() {
     upper.s_ = s_;
     lower.options_ = options_;
     upper.options_ = options_;
-    std::thread second([&upper, split, yTo = s_.HalfH] { upper.ComputeCells(split, yTo); });
-    lower.ComputeCells(0, split - 1);
+    // This thread's twin answers for the window; the other one only listens
+    // for the end, so that a close stops both.
+    std::atomic<bool> ended{false};
+    lowerWindow.OnKeepAnswering([this] { window_.KeepAnswering(); });
+    upperWindow.OnKeepAnswering([&ended] {
+        if (ended.load(std::memory_order_relaxed)) throw host::ProgramEnded{};
+    });
+    std::thread second([&upper, split, yTo = s_.HalfH] {
+        try {
+            upper.ComputeCells(split, yTo);
+        } catch (const host::ProgramEnded&) {
+        }
+    });
+    try {
+        lower.ComputeCells(0, split - 1);
+    } catch (...) {
+        ended = true;
+        second.join();
+        throw;
+    }
     second.join();
 
     // A failed Modul hands its ModV on to the next cell, which may lie in the

@@ -19,11 +19,16 @@ public:
     int Pumps() const noexcept { return pumps_; }
     // Runs inside every pump, with the pump's number (1 for the first).
     void OnPump(std::function<void(int)> action) { onPump_ = std::move(action); }
+    // Runs at every KeepAnswering.
+    void OnKeepAnswering(std::function<void()> action) { onKeepAnswering_ = std::move(action); }
 
     host::Raster& Surface() override { return raster_; }
     void PumpEvents() override {
         ++pumps_;
         if (onPump_) onPump_(pumps_);
+    }
+    void KeepAnswering() override {
+        if (onKeepAnswering_) onKeepAnswering_();
     }
     void Beep() override { ++beeps_; }
     void EndProgram() override { throw host::ProgramEnded{}; }
@@ -46,6 +51,7 @@ private:
     host::Raster raster_;
     host::MemoryTimer timer_;
     std::function<void(int)> onPump_;
+    std::function<void()> onKeepAnswering_;
     int beeps_ = 0;
     int pumps_ = 0;
     bool textVisible_ = false;

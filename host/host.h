@@ -48,6 +48,12 @@ public:
     // event; their handlers run inside this call. Throws ProgramEnded when one
     // of them ended the program.
     virtual void PumpEvents() = 0;
+    // Called between rows of a long computation that draws nothing (an
+    // attempt's cells), however fast they come: a window may repaint here and
+    // honour a close, throwing ProgramEnded as PumpEvents does; every other
+    // event's handler waits for the next PumpEvents, in order. Nothing else
+    // may run, so the computation's state stays its own.
+    virtual void KeepAnswering() {}
     virtual void Beep() = 0;
     // Ends the program at once: never returns into the caller's loop.
     virtual void EndProgram() = 0;

@@ -148,14 +148,14 @@ void WeaverWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     canvas_->setGeometry(rect());
     canvas_->SyncSize();
-    if (!platform_.Ended()) engine_->Form_Resize();
+    platform_.Handle([this] { engine_->Form_Resize(); });
 }
 
 void WeaverWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange) return;
     pointer_->StateChanged();
-    if (!platform_.Ended()) engine_->Form_Resize();
+    platform_.Handle([this] { engine_->Form_Resize(); });
 }
 
 void WeaverWindow::mouseMoveEvent(QMouseEvent* event) {
@@ -179,6 +179,13 @@ void WeaverWindow::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
+    // Keys wait, like clicks, while the window only answers.
+    if (platform_.Answering()) {
+        const std::shared_ptr<QKeyEvent> held(event->clone());
+        platform_.Handle([this, held] { keyPressEvent(held.get()); });
+        event->accept();
+        return;
+    }
     // Saving and copying read the surface only: the image goes on as it was.
     if (!platform_.Ended() && keeper_->HandleKey(*event)) {
         event->accept();
@@ -192,13 +199,15 @@ void WeaverWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void WeaverWindow::mousePressEvent(QMouseEvent* event) {
-    if (platform_.Ended() || mode_ == Mode::Screensaver) return;
+    if (mode_ == Mode::Screensaver) return;
+    int button = 0;
     switch (event->button()) {
-        case Qt::LeftButton: engine_->Form_MouseDown(1); break;
-        case Qt::RightButton: engine_->Form_MouseDown(2); break;
-        case Qt::MiddleButton: engine_->Form_MouseDown(4); break;
-        default: break;
+        case Qt::LeftButton: button = 1; break;
+        case Qt::RightButton: button = 2; break;
+        case Qt::MiddleButton: button = 4; break;
+        default: return;
     }
+    platform_.Handle([this, button] { engine_->Form_MouseDown(button); });
 }
 
 void WeaverWindow::closeEvent(QCloseEvent* event) {

@@ -42,6 +42,7 @@ public:
     // carpet::Window
     host::Raster& Surface() override { return canvas_->Surface(); }
     void PumpEvents() override { platform_.PumpEvents(); }
+    void KeepAnswering() override { platform_.KeepAnswering(); }
     void Beep() override { platform_.Beep(); }
     void EndProgram() override;
     host::WindowState State() const override;

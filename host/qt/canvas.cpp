@@ -154,6 +154,10 @@ void Platform::WaitUntil(double until) {
 }
 
 void Platform::PumpEvents() {
+    // What happened while the window was only answering comes first.
+    for (std::size_t i = 0; i < held_.size() && !ended_; ++i) held_[i]();
+    held_.clear();
+    Answered();
     if (!ended_) {
         ++pumps_;
         const double now = clock_->Now();
@@ -169,6 +173,26 @@ void Platform::PumpEvents() {
         }
     }
     if (ended_) throw ProgramEnded{};
+}
+
+void Platform::KeepAnswering() {
+    if (ended_) throw ProgramEnded{};
+    if (!sinceAnswer_.isValid()) Answered();
+    if (sinceAnswer_.elapsed() < answerIntervalMs_) return;
+    answering_ = true;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    answering_ = false;
+    Answered();
+    if (ended_) throw ProgramEnded{};
+}
+
+void Platform::Handle(std::function<void()> handler) {
+    if (ended_) return;
+    if (answering_)
+        held_.push_back(std::move(handler));
+    else
+        handler();
 }
 
 void Platform::Beep() {
@@ -215,6 +239,7 @@ void GuardedTimer::Restart() {
 void GuardedTimer::Fire() {
     if (inTick_ || !enabled_ || platform_.Ended()) return;
     inTick_ = true;
+    platform_.Answered();
     try {
         onTick_();
     } catch (const ProgramEnded&) {

@@ -109,6 +109,20 @@ public:
     // monotonic one); for test programs that run whole windows.
     static void SetDefaultClock(Clock* clock) noexcept;
 
+    // During a long computation: at most once per answer interval, runs the
+    // pending events with every engine handler but the close held back (see
+    // Hold), so the window repaints and can be closed. Throws
+    // host::ProgramEnded when the program was ended.
+    void KeepAnswering();
+    // How a window's event handler calls into its engine: at once, or while
+    // answering kept for the next pump; never once the program has ended.
+    void Handle(std::function<void()> handler);
+    // A frame by default; tests set 0 to answer at every call.
+    void SetAnswerInterval(int ms) { answerIntervalMs_ = ms; }
+    bool Answering() const noexcept { return answering_; }
+    // The event loop has just run (a tick starts): the next answer is due a
+    // whole interval later.
+    void Answered() { sinceAnswer_.start(); }
     // Coalesced: a burst of thousands of beeps sounds a few times at most.
     void Beep();
     // Ends the program: no further event reaches the engine, the event loop
@@ -142,6 +156,10 @@ private:
     long long beepsSounded_ = 0;
     QElapsedTimer sinceBeep_;
     std::function<void()> onEnd_;
+    QElapsedTimer sinceAnswer_;
+    int answerIntervalMs_ = 16;
+    bool answering_ = false;
+    std::vector<std::function<void()>> held_;
 };
 
 // A timer whose tick handler is never re-entered: a tick that falls due while

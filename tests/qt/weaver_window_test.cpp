@@ -208,6 +208,98 @@ TEST(WeaverWindow, ClosingInTheMiddleOfAnImageEndsItAtOnce) {
     EXPECT_EQ(w.Engine().State().Running, state);
 }
 
+// Counts the paint events a widget receives while a condition holds.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(std::function<bool()> when) : when_(std::move(when)) {}
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint && when_();
+        return false;
+    }
+
+private:
+    std::function<bool()> when_;
+};
+
+// A window whose right click has started images, answering at every row of
+// an attempt's cells instead of once a frame, so that posted events come in
+// while the cells are computed.
+struct AnsweringWindow {
+    explicit AnsweringWindow(int width, int height) {
+        w.Platform().SetOnEnd([this] { ended = true; });
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.resize(width, height);
+        QApplication::processEvents();
+        w.Engine().Opts().forcedSweep = 1;
+        QTest::mouseClick(&w, Qt::RightButton);
+        w.Platform().SetAnswerInterval(0);
+    }
+    // True while the first attempt of an image computes its cells.
+    bool InAttempt() {
+        const carpet::CarpetState& s = w.Engine().State();
+        return w.Timer().Running() && s.CycleState == 0 && s.X < s.HalfW;
+    }
+    WeaverWindow w;
+    bool ended = false;
+};
+
+TEST(WeaverWindow, AnAttemptsCellsRepaintAndHearACloseButHoldEveryOtherEvent) {
+    AnsweringWindow a(400, 300);
+    PaintCounter counter([&] { return a.InAttempt(); });
+    a.w.Canvas().installEventFilter(&counter);
+    bool inAttempt = false;
+    double runningMeanwhile = -1;
+    QString titleMeanwhile;
+    QMetaObject::invokeMethod(&a.w, [&] {
+        inAttempt = a.InAttempt();
+        // Both held until the next pump.
+        QTest::mouseClick(&a.w, Qt::LeftButton);
+        QTest::keyClick(&a.w, Qt::Key_C, Qt::ControlModifier);
+        a.w.Canvas().update();
+    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&a.w, [&] {
+        runningMeanwhile = a.w.Engine().State().Running;
+        titleMeanwhile = a.w.windowTitle();
+    }, Qt::QueuedConnection);
+    a.w.Timer().Fire();
+    EXPECT_TRUE(inAttempt);
+    EXPECT_EQ(runningMeanwhile, 1) << "the click waits for the pump";
+    EXPECT_FALSE(titleMeanwhile.contains("copied")) << "so does the key";
+    EXPECT_TRUE(a.w.windowTitle().contains("copied"));
+    EXPECT_GE(counter.paints, 1) << "the window repaints while the cells are computed";
+    EXPECT_EQ(a.w.Engine().State().Running, 0) << "the click ran at the pump";
+    EXPECT_EQ(a.w.Engine().State().CycleState, 1) << "the image went on to its end";
+    EXPECT_FALSE(a.ended);
+}
+
+TEST(WeaverWindow, ACloseDuringAnAttemptsCellsEndsTheProgramThere) {
+    // The smaller attempt is computed on one core, the larger on two.
+    for (const QSize size : {QSize(400, 300), QSize(1000, 700)}) {
+        AnsweringWindow a(size.width(), size.height());
+        bool inAttempt = false;
+        QMetaObject::invokeMethod(&a.w, [&] {
+            inAttempt = a.InAttempt();
+            a.w.close();
+        }, Qt::QueuedConnection);
+        a.w.Timer().Fire();  // returns: the attempt was unwound, not finished
+        EXPECT_TRUE(inAttempt);
+        EXPECT_TRUE(a.ended);
+        EXPECT_FALSE(a.w.isVisible());
+        // Only the first X was computed: its cells went to its own column or,
+        // flipped, to the last one.
+        const carpet::Grid& grid = a.w.Engine().State().grid;
+        int columnsWithCells = 0;
+        for (int x = 0; x < grid.Columns(); ++x) {
+            bool any = false;
+            for (int y = 0; y < grid.Rows(); ++y) any = any || grid.Cell(x, y) != 0;
+            columnsWithCells += any;
+        }
+        EXPECT_LE(columnsWithCells, 2) << size.width();
+    }
+}
+
 TEST(HostPlatform, ABurstOfBeepsIsCoalesced) {
     WeaverWindow w;
     for (int i = 0; i < 5000; ++i) w.Beep();
