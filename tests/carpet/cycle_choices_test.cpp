@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "carpet/carpet.h"
@@ -135,8 +136,26 @@ TEST(RepeatTest, AcceptsAGridOfTwoLevelsAndRefusesAFlatOneOrABlankAttempt) {
     EXPECT_FALSE(PassesTheRepeatTest("rows/direct-row01-shape1.txt", 2, 2)) << "a blank attempt";
 }
 
-// Every parameter --set names is in force after the roll. The roll draws
-// 0.99 throughout, so that every rolled value differs from the fixed one.
+// One attempt on a 41x31 window with `assignment` given to --set; every draw
+// is 0.99, so that every rolled value differs from a fixed one. `check` sees
+// the state the attempt leaves.
+void AttemptWithFixed(const char* assignment, const std::function<void(const carpet::CarpetState&)>& check) {
+    SCOPED_TRACE(assignment);
+    weaver_render::RenderOptions options;
+    std::string error;
+    ASSERT_TRUE(weaver_render::ParseArguments({"--set", assignment, "--grid", "-"}, options, error)) << error;
+
+    carpet::MemoryWindow window(41, 31);
+    ScriptedRandom random;
+    carpet::Carpet engine(window, random);
+    engine.Form_Resize();
+    engine.Opts().fixed = options.fixed;
+    for (int i = 0; i < 40; ++i) random.Script({0.99f});
+    engine.Attempt();
+    check(engine.State());
+}
+
+// Every parameter --set names is in force after the roll.
 TEST(FixedParameters, EveryNameOfSetIsHonouredAfterTheRoll) {
     struct Case {
         const char* assignment;
@@ -159,36 +178,16 @@ TEST(FixedParameters, EveryNameOfSetIsHonouredAfterTheRoll) {
         {"ImageKind=1", [](const auto& s) { return s.ImageKind; }, 1},
         {"SweepStep=1", [](const auto& s) { return s.SweepStep; }, 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.assignment);
-        weaver_render::RenderOptions options;
-        std::string error;
-        ASSERT_TRUE(weaver_render::ParseArguments({"--set", c.assignment, "--grid", "-"}, options, error)) << error;
+    for (const Case& c : cases)
+        AttemptWithFixed(c.assignment, [&](const carpet::CarpetState& s) { EXPECT_EQ(c.field(s), c.expected); });
 
-        carpet::MemoryWindow window(41, 31);
-        ScriptedRandom random;
-        carpet::Carpet engine(window, random);
-        engine.Form_Resize();
-        engine.Opts().fixed = options.fixed;
-        for (int i = 0; i < 40; ++i) random.Script({0.99f});
-        engine.Attempt();
-        EXPECT_EQ(c.field(engine.State()), c.expected);
-    }
     // The step fixes the direction with it: outward from the centre.
-    weaver_render::RenderOptions options;
-    std::string error;
-    ASSERT_TRUE(weaver_render::ParseArguments({"--set", "SweepStep=1", "--grid", "-"}, options, error)) << error;
-    carpet::MemoryWindow window(41, 31);
-    ScriptedRandom random;
-    carpet::Carpet engine(window, random);
-    engine.Form_Resize();
-    engine.Opts().fixed = options.fixed;
-    for (int i = 0; i < 40; ++i) random.Script({0.99f});
-    engine.Attempt();
-    EXPECT_EQ(engine.State().XFrom, 0);
-    EXPECT_EQ(engine.State().XTo, engine.State().HalfW);
-    EXPECT_EQ(engine.State().YFrom, 0);
-    EXPECT_EQ(engine.State().YTo, engine.State().HalfH);
+    AttemptWithFixed("SweepStep=1", [](const carpet::CarpetState& s) {
+        EXPECT_EQ(s.XFrom, 0);
+        EXPECT_EQ(s.XTo, s.HalfW);
+        EXPECT_EQ(s.YFrom, 0);
+        EXPECT_EQ(s.YTo, s.HalfH);
+    });
 }
 
 }  // namespace
