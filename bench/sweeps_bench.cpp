@@ -224,6 +224,19 @@ void Sweep(benchmark::State& state) {
     SetPlotCounters(state, PlotsOf(sweep));
 }
 
+// tk7 and tk8 computing every arc point, as before radii that paint nothing
+// were passed over: the figure the skip is measured against, in the same run.
+void SweepEveryArcPoint(benchmark::State& state) {
+    const int sweep = static_cast<int>(state.range(0));
+    Scene scene;
+    scene.engine.Opts().arcSkip = false;
+    for (auto _ : state) {
+        scene.Run(sweep);
+        benchmark::DoNotOptimize(scene.window.Surface().Pixels());
+    }
+    SetPlotCounters(state, PlotsOf(sweep));
+}
+
 void SweepPlain(benchmark::State& state) {
     const int sweep = static_cast<int>(state.range(0));
     Scene scene;
@@ -277,6 +290,12 @@ void NineSweeps(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(Sweep)->Apply(NineSweeps);
 BENCHMARK(SweepPlain)->Apply(NineSweeps);
+BENCHMARK(SweepEveryArcPoint)
+    ->ArgName("tk")
+    ->DenseRange(7, 8)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(SweepPlotPoint)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(SweepPlainStore)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

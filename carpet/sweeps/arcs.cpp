@@ -67,6 +67,53 @@ bool PaintArcPoint(CarpetState& s, host::Raster& r, double ix, double iy, Colour
     return true;
 }
 
+struct ArcPoint {
+    double x, y;
+};
+
+// True when no point (a cos t, b sin t), 0 <= t <= aTo <= Pi / 2, can round into the
+// quadrant 0..HalfW x 0..HalfH: such a point has cos t <= (HalfW + 0.5) / a and
+// sin t <= (HalfH + 0.5) / b, whose squares would have to reach 1. The margin
+// covers the rounding of cos, sin and the products (some 1e-16); semi-axes
+// below 32767 keep every point within 16 bits, so none would end the sweep.
+bool ArcMissesQuadrant(double a, double b, double aTo, double halfW, double halfH) noexcept {
+    constexpr double kQuarterTurn = 1.5707963267948966;
+    if (!(aTo >= 0 && aTo <= kQuarterTurn)) return false;
+    if (!(a > 0 && b > 0 && a < 32767 && b < 32767 && halfW >= 0 && halfH >= 0)) return false;
+    const double u = (halfW + 0.5) / a, v = (halfH + 0.5) / b;
+    return u * u + v * v < 1 - 1e-6;
+}
+
+// An arc none of whose points is painted: the angle takes the same steps as in
+// the full loop, and (IX, IY) is its last point, so that the state is the one
+// the full loop leaves.
+template <class PointAt>
+void PassArc(CarpetState& s, double aTo, double aStep, PointAt pointAt) noexcept {
+    double angle = 0, last = 0;
+    for (; angle <= aTo; angle += aStep) last = angle;
+    s.ArcAngle = angle;
+    const auto [ix, iy] = pointAt(last);
+    host::Fault f = kNone;
+    s.IX = host::ToInt16(ix, f);
+    s.IY = host::ToInt16(iy, f);
+}
+
+// One arc of semi-axes a and b: every point painted in turn, or, when none can
+// be, passed over. False when the sweep must end (see PaintArcPoint).
+template <class PointAt, class ColourAt>
+bool RunArc(CarpetState& s, host::Raster& r, bool skipEmpty, double a, double b, double aTo, double aStep,
+            PointAt pointAt, ColourAt colourAt) noexcept {
+    if (skipEmpty && ArcMissesQuadrant(a, b, aTo, s.HalfW, s.HalfH)) {
+        PassArc(s, aTo, aStep, pointAt);
+        return true;
+    }
+    for (s.ArcAngle = 0; s.ArcAngle <= aTo; s.ArcAngle += aStep) {
+        const ArcPoint p = pointAt(s.ArcAngle);
+        if (!PaintArcPoint(s, r, p.x, p.y, colourAt)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void Carpet::tk7() {
@@ -77,11 +124,9 @@ void Carpet::tk7() {
     const double rFrom = s_.RFrom, rTo = s_.RTo, rStep = s_.RStep;
     for (s_.ArcRadius = rFrom; NotPassed(s_.ArcRadius, rTo, rStep); s_.ArcRadius += rStep) {
         const double aTo = s_.Pi / 2, aStep = 1 / (s_.ArcRadius + 1);
-        for (s_.ArcAngle = 0; s_.ArcAngle <= aTo; s_.ArcAngle += aStep) {
-            const double ix = (s_.ArcRadius * (s_.HalfW / HalfMax)) * std::cos(s_.ArcAngle);
-            const double iy = (s_.ArcRadius * (s_.HalfH / HalfMax)) * std::sin(s_.ArcAngle);
-            if (!PaintArcPoint(s_, r, ix, iy, colourAt)) return;
-        }
+        const double a = s_.ArcRadius * (s_.HalfW / HalfMax), b = s_.ArcRadius * (s_.HalfH / HalfMax);
+        const auto pointAt = [a, b](double angle) { return ArcPoint{a * std::cos(angle), b * std::sin(angle)}; };
+        if (!RunArc(s_, r, options_.arcSkip, a, b, aTo, aStep, pointAt, colourAt)) return;
         // The last angle may stop short of Pi / 2: the axis point closes the
         // arc on the vertical centre line at the height of the last arc point.
         if (s_.Mirror == 0) {
@@ -114,11 +159,11 @@ void Carpet::tk8() {
     const double rFrom = s_.RFrom, rTo = s_.RTo, rStep = s_.RStep;
     for (s_.ArcRadius = rFrom; NotPassed(s_.ArcRadius, rTo, rStep); s_.ArcRadius += rStep) {
         const double aTo = s_.Pi / 2, aStep = 1 / s_.ArcRadius;
-        for (s_.ArcAngle = 0; s_.ArcAngle <= aTo; s_.ArcAngle += aStep) {
-            const double ix = s_.ArcRadius * std::cos(s_.ArcAngle);
-            const double iy = s_.ArcRadius * std::sin(s_.ArcAngle);
-            if (!PaintArcPoint(s_, r, ix, iy, colourAt)) return;
-        }
+        const double radius = s_.ArcRadius;
+        const auto pointAt = [radius](double angle) {
+            return ArcPoint{radius * std::cos(angle), radius * std::sin(angle)};
+        };
+        if (!RunArc(s_, r, options_.arcSkip, radius, radius, aTo, aStep, pointAt, colourAt)) return;
         // The quarter point: the angle Pi / 2 itself, which the loop may miss.
         const double quarter = s_.Pi / 2;
         if (!PaintArcPoint(s_, r, s_.ArcRadius * std::cos(quarter), s_.ArcRadius * std::sin(quarter), colourAt)) return;

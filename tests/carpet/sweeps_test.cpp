@@ -434,4 +434,74 @@ TEST(Sweeps, ArcSweepsEndSilentlyWhereAPointWouldOverflowSixteenBits) {
     }
 }
 
+
+// What a pump point (a resize or click there) sees of an arc sweep.
+struct ArcSnapshot {
+    double radius, angle, arcX, arcY;
+    int ix, iy;
+    double colour;
+    float currentX, currentY;
+    std::uint64_t pixels;  // a hash of the raster, 0 where it is not taken
+    bool operator==(const ArcSnapshot&) const = default;
+};
+
+struct ArcCase {
+    int width, height;
+    int resizeAt = 0, resizeWidth = 0, resizeHeight = 0;  // a resize after that pump point
+    int pixelsEvery = 1;                                   // the raster at every n-th pump point
+};
+
+std::vector<ArcSnapshot> RecordArcSweep(const ArcCase& c, int sweep, double mirror, int direction, bool skip) {
+    Scene scene(c.width, c.height, mirror, direction);
+    scene.engine.Opts().arcSkip = skip;
+    std::vector<ArcSnapshot> seen;
+    const auto snapshot = [&scene, &seen](bool keepPixels) {
+        const carpet::CarpetState& s = scene.s;
+        const host::Raster& r = scene.window.Surface();
+        ArcSnapshot shot{s.ArcRadius, s.ArcAngle, s.ArcX, s.ArcY, s.IX, s.IY, s.CurColor,
+                         r.CurrentPoint().x, r.CurrentPoint().y, 0};
+        if (keepPixels) {
+            std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+            for (int k = 0; k < r.Width() * r.Height(); ++k) h = (h ^ r.Pixels()[k]) * 1099511628211ull;
+            shot.pixels = h;
+        }
+        seen.push_back(shot);
+    };
+    // Radii run in half steps up to twice the half diagonal, one pump point each.
+    const int maxPumps = static_cast<int>(4 * (scene.s.HalfW + scene.s.HalfH)) + 2 * (c.resizeWidth + c.resizeHeight) + 20;
+    for (int k = 1; k <= maxPumps; ++k)
+        scene.window.At(k, [&, k] {
+            snapshot(k % c.pixelsEvery == 0);
+            if (k == c.resizeAt) scene.window.ResizeClient(c.resizeWidth, c.resizeHeight);
+        });
+    scene.Run(sweep);
+    EXPECT_LT(scene.window.Pumps(), maxPumps) << "every pump point was recorded";
+    snapshot(true);
+    return seen;
+}
+
+// tk7 and tk8 pass over the radii that paint nothing without computing their
+// points; every pump point and the end must see what the full loops leave.
+TEST(Sweeps, ArcSweepsThatSkipEmptyRadiiLeaveEveryPumpPointAsTheFullLoops) {
+    const ArcCase cases[] = {
+        {1, 1},  // the smallest window the engine allows (104 x 23)
+        {107, 53}, {108, 54}, {600, 23}, {104, 400},
+        {107, 53, 30, 60, 30},     // shrunk during the sweep: more radii miss the quadrant
+        {60, 30, 20, 107, 53},     // grown: the sweep ends at the first point beyond the grid
+        {640, 360, 0, 0, 0, 97},   // near full-HD proportions; the raster at some pump points
+    };
+    for (const ArcCase& c : cases)
+        for (int sweep : {7, 8})
+            for (double mirror : {0.0, 1.0})
+                for (int direction : {kForward, kBackward}) {
+                    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " resized at " << c.resizeAt
+                                                    << ", tk" << sweep << " Mirror " << mirror << " direction "
+                                                    << direction);
+                    const auto full = RecordArcSweep(c, sweep, mirror, direction, false);
+                    const auto skipping = RecordArcSweep(c, sweep, mirror, direction, true);
+                    ASSERT_EQ(skipping.size(), full.size()) << "pump points";
+                    for (std::size_t k = 0; k < full.size(); ++k) ASSERT_TRUE(skipping[k] == full[k]) << "pump point " << k + 1;
+                }
+}
+
 }  // namespace
