@@ -1,37 +1,27 @@
 #include "viewer/render.h"
 
-#include <charconv>
 #include <cstdio>
+
+#include "host/arguments.h"
 
 namespace viewer {
 
 namespace {
 
-constexpr int kMaxSide = 16384;  // keeps a typo from asking for gigabytes
 constexpr int kMaxRuns = 100000;
 
-bool ParseInt(const std::string& text, int& value) {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (first != last && *first == '+') ++first;
-    const auto [end, ec] = std::from_chars(first, last, value);
-    return ec == std::errc() && end == last && first != last;
-}
-
-// A real in plain decimal notation: digits, an optional fraction, no exponent.
-bool ParseReal(const std::string& text, double& value) {
-    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return false;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::fixed);
-    return ec == std::errc() && end == last;
-}
-
-bool ParseSize(const std::string& text, int& width, int& height) {
-    const std::size_t x = text.find('x');
-    if (x == std::string::npos) return false;
-    return ParseInt(text.substr(0, x), width) && ParseInt(text.substr(x + 1), height) && width >= 1 &&
-           height >= 1 && width <= kMaxSide && height <= kMaxSide;
+bool ParseInt(const std::string& text, int lo, int hi, int& value, std::string& why, const std::string& name) {
+    switch (host::args::Whole(text, lo, hi, value)) {
+    case host::args::Status::Ok:
+        return true;
+    case host::args::Status::Malformed:
+        why = name + ": '" + text + "' is not a whole number";
+        return false;
+    case host::args::Status::OutOfRange:
+        break;
+    }
+    why = name + ": " + text + " is out of range " + std::to_string(lo) + ".." + std::to_string(hi);
+    return false;
 }
 
 struct IntOption {
@@ -59,16 +49,14 @@ constexpr FlagOption kFlagOptions[] = {
 }  // namespace
 
 std::string ParseLineWidth(const std::string& text, int& width) {
-    int n = 0;
-    if (!ParseInt(text, n)) return "--line-width: '" + text + "' is not a whole number";
-    if (n < kMinLineWidth || n > kMaxLineWidth) return "--line-width: " + text + " is out of range 1..4";
-    width = n;
-    return {};
+    std::string why;
+    ParseInt(text, kMinLineWidth, kMaxLineWidth, width, why, "--line-width");
+    return why;
 }
 
 std::string ParseFontScale(const std::string& text, double& scale) {
     double f = 0;
-    if (!ParseReal(text, f)) return "--font-scale: '" + text + "' is not a number like 1.5";
+    if (!host::args::Decimal(text, f)) return "--font-scale: '" + text + "' is not a number like 1.5";
     if (!(f >= kMinFontScale && f <= kMaxFontScale)) return "--font-scale: " + text + " is out of range 1..3";
     scale = f;
     return {};
@@ -82,7 +70,9 @@ const std::string& RenderUsage() {
         "positions (text), or both.\n"
         "\n"
         "Options:\n"
-        "  --size WxH              client area of the main window in pixels, panel included (1024x720)\n"
+        "  --size WxH              client area of the main window in pixels, panel included (1024x720);\n"
+        "                          each side 1.." + std::to_string(host::args::kMaxSide) + ", at most " +
+        std::to_string(host::args::kMaxPixels) + " pixels in all\n"
         "  --speed N               v/c scroll bar, -18..18 (0); v/c = N x 0.05\n"
         "  --slowdown N            SloDwn scroll bar, -6..6 (0); SloDwn = 1000 x 1.5^N\n"
         "  --arg-y N               projection angle of the y axis in degrees, 0..360 (300)\n"
@@ -102,9 +92,12 @@ const std::string& RenderUsage() {
         "  --help                  this text\n"
         "  --version               the program's version\n"
         "\n"
+        "Numbers are plain decimals: a '-' only where a value may be negative, no '+',\n"
+        "leading zeros, spaces or exponents.\n"
+        "\n"
         "Exit status:\n"
         "  0  done\n"
-        "  1  failed: a file not written\n"
+        "  1  failed: a file not written, not enough memory\n"
         "  2  bad arguments\n";
     return usage;
 }
@@ -144,9 +137,8 @@ ParsedArguments ParseRenderArguments(const std::vector<std::string>& args) {
         const std::string& value = args[++k];
 
         if (arg == "--size") {
-            if (!ParseSize(value, o.width, o.height))
-                return fail("--size: '" + value + "' is not WxH with whole numbers from 1 to " +
-                            std::to_string(kMaxSide));
+            if (host::args::Size(value, o.width, o.height) != host::args::Status::Ok)
+                return fail("--size: '" + value + "' is not " + host::args::SizeRule());
         } else if (arg == "--view") {
             if (value != "2d" && value != "3d") return fail("--view: '" + value + "' is neither 2d nor 3d");
             o.view2D = value == "2d";
@@ -164,12 +156,8 @@ ParsedArguments ParseRenderArguments(const std::vector<std::string>& args) {
         } else {
             for (const IntOption& opt : kIntOptions) {
                 if (arg != opt.name) continue;
-                int n = 0;
-                if (!ParseInt(value, n)) return fail(arg + ": '" + value + "' is not a whole number");
-                if (n < opt.min || n > opt.max)
-                    return fail(arg + ": " + value + " is out of range " + std::to_string(opt.min) + ".." +
-                                std::to_string(opt.max));
-                o.*opt.field = n;
+                std::string why;
+                if (!ParseInt(value, opt.min, opt.max, o.*opt.field, why, arg)) return fail(why);
             }
         }
     }

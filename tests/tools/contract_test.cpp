@@ -26,9 +26,8 @@ class ToolContract : public ::testing::Test {
 protected:
     void Check(const std::string& program, const std::vector<Case>& cases) {
         ASSERT_TRUE(fs::exists(program)) << program;
-        int n = 0;
         for (const Case& c : cases) {
-            const fs::path folder = scratch_.Path() / std::to_string(++n);
+            const fs::path folder = scratch_.Path() / std::to_string(++folders_);
             fs::create_directories(folder);
             std::vector<std::string> args;
             std::string joined;
@@ -52,6 +51,7 @@ protected:
     }
 
     test_support::ScratchDir scratch_;
+    int folders_ = 0;  // one fresh folder per case
 };
 
 // One small grid, written to the case's folder, with a value of --set.
@@ -64,16 +64,27 @@ Case Set(const std::string& assignment, int status) {
 TEST_F(ToolContract, WeaverRenderAcceptsEveryRangeToItsEdgesAndRefusesBeyondWithStatusTwo) {
     const std::string grid = "@/g.txt";
     std::vector<Case> cases = {
-        // --size: whole numbers 1..32766 each way.
+        // --size: each side 1..16384, at most 10^8 pixels in all, also after
+        // --scale. A size too large to render in a test is shown accepted by
+        // the refusal of the blank attempt, which is checked after it.
         {{"--size", "1x1", "--grid", grid}, 0, ""},
         {{"--size", "2x2", "--grid", grid}, 0, ""},
-        {{"--size", "32766x1", "--grid", grid}, 0, ""},
-        {{"--size", "32765x2", "--grid", grid}, 0, ""},
-        {{"--size", "1x32766", "--grid", grid}, 0, ""},
+        {{"--size", "16384x1", "--grid", grid}, 0, ""},
+        {{"--size", "1x16384", "--grid", grid}, 0, ""},
+        {{"--size", "16383x2", "--grid", grid}, 0, ""},
         {{"--size", "0x1", "--grid", grid}, 2, "--size"},
         {{"--size", "1x0", "--grid", grid}, 2, "--size"},
-        {{"--size", "32767x1", "--grid", grid}, 2, "--size"},
-        {{"--size", "1x32767", "--grid", grid}, 2, "--size"},
+        {{"--size", "16385x1", "--grid", grid}, 2, "--size"},
+        {{"--size", "1x16385", "--grid", grid}, 2, "--size"},
+        {{"--size", "10000x10000", "--set", "ImageKind=2", "--out", "@/a.png"}, 2, "ImageKind"},
+        {{"--size", "16384x6103", "--set", "ImageKind=2", "--out", "@/a.png"}, 2, "ImageKind"},
+        {{"--size", "10000x10001", "--set", "ImageKind=2", "--out", "@/a.png"}, 2, "--size"},
+        {{"--size", "16384x6104", "--set", "ImageKind=2", "--out", "@/a.png"}, 2, "--size"},
+        {{"--size", "2500x2500", "--scale", "4", "--set", "ImageKind=2", "--out", "@/a.png"}, 2, "ImageKind"},
+        {{"--size", "1024x1", "--scale", "16", "--set", "ImageKind=2", "--out", "@/a.png"}, 2, "ImageKind"},
+        {{"--size", "2500x2501", "--scale", "4", "--out", "@/a.png"}, 2, "--scale"},
+        {{"--size", "1025x1", "--scale", "16", "--out", "@/a.png"}, 2, "--scale"},
+        {{"--size", "1025x1", "--scale", "16", "--count", "2", "--out", "@/"}, 2, "--scale"},
         // --seed: 0..4294967295.
         {{"--size", "8x6", "--seed", "0", "--grid", grid}, 0, ""},
         {{"--size", "8x6", "--seed", "1", "--grid", grid}, 0, ""},
@@ -112,7 +123,16 @@ TEST_F(ToolContract, WeaverRenderAcceptsEveryRangeToItsEdgesAndRefusesBeyondWith
         // Failures: nothing written, status 1.
         {{"--size", "8x6", "--grid", "@/missing/g.txt"}, 1, "missing/g.txt"},
         {{"--size", "8x6", "--seed", "3", "--out", "@/missing/a.png"}, 1, "missing/a.png"},
-        {{"--size", "8x6", "--seed", "3", "--set", "ImageKind=2", "--out", "@/a.png"}, 1, "no picture"},
+        // A blank attempt is never a picture: refused at once for --out and
+        // --count, while its grid can still be written.
+        {{"--size", "8x6", "--seed", "3", "--set", "ImageKind=2", "--out", "@/a.png"}, 2, "ImageKind=2"},
+        {{"--size", "8x6", "--seed", "3", "--set", "Family=2,ImageKind=2", "--count", "3", "--out", "@/"}, 2, "ImageKind=2"},
+        {{"--size", "8x6", "--seed", "3", "--set", "ImageKind=2", "--out", "-"}, 2, "ImageKind=2"},
+        // One file named for two outputs, however it is spelt.
+        {{"--size", "8x6", "--seed", "3", "--grid", "@/a.png", "--out", "@/a.png"}, 2, "same file"},
+        {{"--size", "8x6", "--seed", "3", "--grid", "@/x/../a.png", "--out", "@/./a.png"}, 2, "same file"},
+        {{"--size", "8x6", "--seed", "3", "--grid", "@/carpet-4.png", "--count", "2", "--out", "@/"}, 2, "same file"},
+        {{"--size", "8x6", "--seed", "3", "--grid", "@/carpet-5.png", "--count", "2", "--out", "@/"}, 0, ""},
     };
     // --set: every parameter at, just inside and just outside its range.
     const std::vector<Case> sets = {
@@ -157,7 +177,8 @@ TEST_F(ToolContract, ZembranoRenderAcceptsEveryRangeToItsEdgesAndRefusesBeyondWi
         return std::vector<std::string>{option, value, "--dump", "@/d.txt", "--speed", "19"};
     };
     const std::vector<Case> cases = {
-        // --size: whole numbers 1..16384 each way (the window keeps its minimum).
+        // --size: each side 1..16384, at most 10^8 pixels in all, the same
+        // limit as weaver-render's (the window keeps its minimum).
         {run({"--size", "1x1"}), 0, ""},
         {run({"--size", "2x2"}), 0, ""},
         {run({"--size", "16384x1"}), 0, ""},
@@ -167,6 +188,10 @@ TEST_F(ToolContract, ZembranoRenderAcceptsEveryRangeToItsEdgesAndRefusesBeyondWi
         {run({"--size", "640x0"}), 2, "--size"},
         {run({"--size", "16385x480"}), 2, "--size"},
         {run({"--size", "640x16385"}), 2, "--size"},
+        {accepted("--size", "10000x10000"), 2, "--speed"},
+        {accepted("--size", "16384x6103"), 2, "--speed"},
+        {run({"--size", "10000x10001"}), 2, "--size"},
+        {run({"--size", "16384x6104"}), 2, "--size"},
         // The scroll bars' ranges.
         {run({"--speed", "-18"}), 0, ""},
         {run({"--speed", "-17"}), 0, ""},
@@ -214,11 +239,86 @@ TEST_F(ToolContract, ZembranoRenderAcceptsEveryRangeToItsEdgesAndRefusesBeyondWi
         {{"--dump", "@/d.txt", "--speed"}, 2, "--speed"},
         {{"--lorentz"}, 2, "--out"},
         {run({"--out", "@/a.png"}), 0, ""},
+        {{"--slowdown", "-6", "--steps", "1", "--out", "@/a.png", "--dump", "@/x/../a.png"}, 2, "same file"},
+        {{"--dump", "@/d.txt", "--out", "@/./d.txt"}, 2, "same file"},
         // Failures: status 1.
         {{"--slowdown", "-6", "--steps", "1", "--dump", "@/missing/d.txt"}, 1, "missing/d.txt"},
         {{"--slowdown", "-6", "--steps", "1", "--out", "@/missing/a.png"}, 1, "missing/a.png"},
     };
     Check(ZEMBRANO_RENDER, cases);
+}
+
+// Only the plain form of a number is one: a typo fails at once instead of
+// making another picture. Each bad spelling next to a good one of the same
+// value, so that the refusal is the spelling's.
+TEST_F(ToolContract, BothToolsReadOnlyPlainNumbers) {
+    const std::string grid = "@/g.txt";
+    auto seed = [&](const std::string& v) { return std::vector<std::string>{"--size", "8x6", "--seed", v, "--grid", grid}; };
+    auto size = [&](const std::string& v) { return std::vector<std::string>{"--size", v, "--grid", grid}; };
+    auto colour = [&](const std::string& v) {
+        return std::vector<std::string>{"--size", "8x6", "--seed", "1", "--background", v, "--out", "@/a.png"};
+    };
+    auto option = [&](const std::string& name, const std::string& v) {
+        return std::vector<std::string>{"--size", "8x6", "--seed", "1", name, v, "--out", "@/a.png"};
+    };
+    std::vector<Case> weaver = {
+        {seed("16"), 0, ""},        {seed("0"), 0, ""},          {seed("0x10"), 2, "--seed"},
+        {seed("1e3"), 2, "--seed"}, {seed("1000.0"), 2, "--seed"}, {seed(" 16"), 2, "--seed"},
+        {seed("16 "), 2, "--seed"}, {seed("+16"), 2, "--seed"},  {seed("016"), 2, "--seed"},
+        {seed("00"), 2, "--seed"},  {seed("-0"), 2, "--seed"},   {seed(""), 2, "--seed"},
+        {seed("inf"), 2, "--seed"}, {seed("nan"), 2, "--seed"},  {seed("1 6"), 2, "--seed"},
+        {seed("99999999999999999999999"), 2, "--seed"},
+        {size("100x100"), 0, ""},   {size("1e2x1e2"), 2, "--size"}, {size(" 10x10"), 2, "--size"},
+        {size("10x10 "), 2, "--size"}, {size("+10x10"), 2, "--size"}, {size("10x+10"), 2, "--size"},
+        {size("010x10"), 2, "--size"}, {size("10x-10"), 2, "--size"}, {size("10X10"), 2, "--size"},
+        {size("10x10x10"), 2, "--size"}, {size("10x"), 2, "--size"}, {size("x10"), 2, "--size"},
+        {size("10.0x10"), 2, "--size"}, {size("0x10"), 2, "--size"},
+        {colour("00000a"), 0, ""},  {colour("00000A"), 0, ""},   {colour("-00001"), 2, "--background"},
+        {colour(" 00001"), 2, "--background"}, {colour("+00001"), 2, "--background"},
+        {colour("0x0001"), 2, "--background"}, {colour("00000g"), 2, "--background"},
+        {option("--pumps", "10"), 0, ""}, {option("--pumps", "1e1"), 2, "--pumps"},
+        {option("--pumps", "+10"), 2, "--pumps"}, {option("--pumps", "010"), 2, "--pumps"},
+        {option("--scale", "2"), 0, ""}, {option("--scale", "02"), 2, "--scale"},
+        {option("--scale", "2.0"), 2, "--scale"}, {option("--scale", "+2"), 2, "--scale"},
+        {{"--size", "4x4", "--seed", "1", "--count", "0x2", "--out", "@/"}, 2, "--count"},
+        {{"--size", "4x4", "--seed", "1", "--count", "2e0", "--out", "@/"}, 2, "--count"},
+        // --set takes decimals, and a '-' where the range has negative values.
+        Set("FormulaRoll=0.5", 0), Set("FormulaRoll=10", 0),   Set("SweepStep=-1", 0),
+        Set("FormulaRoll=1e1", 2), Set("FormulaRoll=0x10", 2), Set("FormulaRoll=0x1p3", 2),
+        Set("FormulaRoll=inf", 2), Set("FormulaRoll=nan", 2),  Set("FormulaRoll= 1", 2),
+        Set("FormulaRoll=1 ", 2),  Set("FormulaRoll=1.", 2),   Set("FormulaRoll=.5", 2),
+        Set("FormulaRoll=01", 2),  Set("FormulaRoll=+1", 2),   {{"--size", "8x6", "--set", "FormulaRoll=1,5", "--grid", grid}, 2, "'5' is not NAME=VALUE"},
+        Set("FlipX=-0", 2),        Set("SweepStep=+1", 2),     Set("SweepStep=-01", 2),
+        Set("FormulaRoll=", 2),
+    };
+    Check(WEAVER_RENDER, weaver);
+
+    // zembrano-render: a value checked, then a refused later option shows it
+    // was accepted; a refusal names the option itself.
+    auto z = [](const std::string& option, const std::string& value) {
+        return std::vector<std::string>{option, value, "--dump", "@/d.txt", "--speed", "19"};
+    };
+    const std::vector<Case> zembrano = {
+        {z("--slowdown", "-6"), 2, "--speed"}, {z("--slowdown", "-06"), 2, "--slowdown"},
+        {z("--slowdown", "+6"), 2, "--slowdown"}, {z("--slowdown", "-0"), 2, "--slowdown"},
+        {z("--slowdown", "6.0"), 2, "--slowdown"}, {z("--slowdown", " 6"), 2, "--slowdown"},
+        {z("--slowdown", "0x5"), 2, "--slowdown"}, {z("--slowdown", "5e0"), 2, "--slowdown"},
+        {{"--speed", "+18", "--dump", "@/d.txt"}, 2, "--speed"},
+        {{"--speed", "-018", "--dump", "@/d.txt"}, 2, "--speed"},
+        {z("--arg-y", "300"), 2, "--speed"}, {z("--arg-y", "-300"), 2, "--arg-y"},
+        {z("--arg-y", "3e2"), 2, "--arg-y"}, {z("--arg-y", "0300"), 2, "--arg-y"},
+        {z("--steps", "1000000000"), 2, "--speed"}, {z("--steps", "1e9"), 2, "--steps"},
+        {z("--size", "640x480"), 2, "--speed"}, {z("--size", "+640x480"), 2, "--size"},
+        {z("--size", "640x 480"), 2, "--size"}, {z("--size", "6.4e2x480"), 2, "--size"},
+        {z("--line-width", "2"), 2, "--speed"}, {z("--line-width", "+2"), 2, "--line-width"},
+        {z("--line-width", "02"), 2, "--line-width"},
+        {z("--font-scale", "1.5"), 2, "--speed"}, {z("--font-scale", "3"), 2, "--speed"},
+        {z("--font-scale", "1e0"), 2, "--font-scale"}, {z("--font-scale", "1."), 2, "--font-scale"},
+        {z("--font-scale", "+1.5"), 2, "--font-scale"}, {z("--font-scale", "01.5"), 2, "--font-scale"},
+        {z("--font-scale", "inf"), 2, "--font-scale"}, {z("--font-scale", "nan"), 2, "--font-scale"},
+        {z("--font-scale", "0x1p0"), 2, "--font-scale"}, {z("--font-scale", "1,5"), 2, "--font-scale"},
+    };
+    Check(ZEMBRANO_RENDER, zembrano);
 }
 
 }  // namespace

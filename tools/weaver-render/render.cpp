@@ -3,13 +3,16 @@
 #include <QFile>
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <ostream>
 #include <sstream>
 #include <vector>
 
 #include "carpet/memory_window.h"
 #include "carpet/origin.h"
+#include "host/arguments.h"
 #include "host/image/png.h"
+#include "host/memory.h"
 #include "host/io/file_output.h"
 #include "host/qt/raster_image.h"
 #include "host/random.h"
@@ -19,10 +22,17 @@ namespace weaver_render {
 
 namespace {
 
+// A picture of w x h pixels may be made, or std::bad_alloc: the test limit
+// refuses it the way the allocator would.
+void MayAllocatePicture(long long w, long long h) {
+    if (!host::AllocationAllowed(host::PictureBytes(w, h))) throw std::bad_alloc();
+}
+
 // The engine as the window would hold it after its load and first resize,
 // with the info text hidden.
 struct Session {
-    explicit Session(const RenderOptions& o) : window(o.width, o.height), engine(window, random) {
+    explicit Session(const RenderOptions& o)
+        : window((MayAllocatePicture(o.width, o.height), o.width), o.height), engine(window, random) {
         if (o.seed) random.FixSeed(*o.seed);
         window.Surface().SetBackground(o.background);
         carpet::Options& opts = engine.Opts();
@@ -78,18 +88,20 @@ bool RenderImage(const RenderOptions& options, QImage& image, std::string& error
         return false;
     }
     image = host::qt::RasterImage(session.window.Surface()).copy();
+    if (image.isNull()) throw std::bad_alloc();  // Qt's way of saying so
     if (origin) *origin = session.engine.ImageOrigin();
     return true;
 }
 
 namespace {
 
-// Each pixel an N x N block; a null image when it is too large to hold.
+// Each pixel an N x N block.
 QImage Scaled(const QImage& image, int n) {
     if (n <= 1) return image;
+    MayAllocatePicture(static_cast<long long>(image.width()) * n, static_cast<long long>(image.height()) * n);
     QImage big(image.width() * n, image.height() * n, QImage::Format_RGB32);
-    if (big.isNull()) return big;
     const QImage source = image.convertToFormat(QImage::Format_RGB32);
+    if (big.isNull() || source.isNull()) throw std::bad_alloc();
     for (int y = 0; y < source.height(); ++y) {
         const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         auto* row = reinterpret_cast<QRgb*>(big.scanLine(y * n));
@@ -104,11 +116,6 @@ bool CarpetPng(const QImage& image, const carpet::Origin& origin, const RenderOp
                std::string& error) {
     const int scale = std::max(o.scale, 1);
     const QImage picture = Scaled(image, scale);
-    if (picture.isNull()) {
-        error = "a picture of " + std::to_string(static_cast<long long>(image.width()) * scale) + "x" +
-                std::to_string(static_cast<long long>(image.height()) * scale) + " pixels is too large to make";
-        return false;
-    }
     host::png::Texts texts = host::png::Provenance("weaver-render", host::png::CreationTime());
     for (const auto& [key, value] : carpet::OriginChunks(origin, o.background, FixedOptionsText(o)))
         texts.push_back({QString::fromStdString(key), QString::fromStdString(value)});
@@ -125,6 +132,7 @@ bool CarpetPng(const QImage& image, const carpet::Origin& origin, const RenderOp
 long long DifferentPixels(const QImage& a, const QImage& b) {
     if (a.size() != b.size()) return -1;
     const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    if (x.isNull() || y.isNull()) throw std::bad_alloc();
     long long n = 0;
     for (int row = 0; row < x.height(); ++row) {
         const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
@@ -134,12 +142,55 @@ long long DifferentPixels(const QImage& a, const QImage& b) {
     return n;
 }
 
+// Whether the grid file is one of the images of the series (seeds from
+// *o.seed on, counting round past 2^32 - 1 as the series does).
+bool GridIsInSeries(const RenderOptions& o) {
+    const std::string name = std::filesystem::path(o.gridFile).filename().string();
+    const std::string prefix = "carpet-", suffix = ".png";
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    long long seed = 0;
+    if (host::args::Whole(name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()), 0, 4294967295LL,
+                          seed) != host::args::Status::Ok)
+        return false;
+    const std::uint32_t offset = static_cast<std::uint32_t>(seed) - *o.seed;
+    return offset < static_cast<std::uint32_t>(o.count) && host::io::SameFile(o.out + name, o.gridFile);
+}
+
 QByteArray Bytes(const std::string& text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+namespace {
+
+// "not enough memory for a WxH picture", the size of the picture asked for.
+std::string NotEnoughMemory(const RenderOptions& o) {
+    const long long scale = std::max(o.scale, 1);
+    return "not enough memory for a " + std::to_string(o.width * scale) + "x" + std::to_string(o.height * scale) +
+           " picture";
+}
+
+// Run without the memory check; `o` is the options as far as they are known,
+// for the message about memory.
+int RunWith(RenderOptions& o, const RenderOptions& given, std::ostream& out, std::ostream& err, bool progressInPlace);
 
 }  // namespace
 
 int Run(const RenderOptions& given, std::ostream& out, std::ostream& err, bool progressInPlace) {
     RenderOptions o = given;
+    try {
+        return RunWith(o, given, out, err, progressInPlace);
+    } catch (const std::bad_alloc&) {
+        // Before any file was put in place: a series takes its own back.
+        err << "weaver-render: " << NotEnoughMemory(o) << '\n';
+        return 1;
+    }
+}
+
+namespace {
+
+int RunWith(RenderOptions& o, const RenderOptions& given, std::ostream& out, std::ostream& err, bool progressInPlace) {
     Replay replay;
     std::string error;
     if (!given.replay.empty()) {
@@ -151,6 +202,10 @@ int Run(const RenderOptions& given, std::ostream& out, std::ostream& err, bool p
         o.out = given.out;
         o.replay = given.replay;
         if (given.scale) o.scale = given.scale;
+        if (!OutputSizeAllowed(o, error)) {
+            err << "weaver-render: " << o.replay << ": " << error << '\n';
+            return 2;
+        }
     } else if (!o.seed) {
         // The clock's seed, as a cycle would take it, but known and told.
         o.seed = host::Random::SeedFromSeconds(host::SecondsSinceMidnight());
@@ -204,6 +259,10 @@ int Run(const RenderOptions& given, std::ostream& out, std::ostream& err, bool p
         return 0;
     }
 
+    if (!o.gridFile.empty() && GridIsInSeries(o)) {
+        err << "weaver-render: --grid and --out name the same file " << o.gridFile << "\n";
+        return 2;
+    }
     // A series is written image by image, each whole; if one fails, the files
     // this run already wrote are removed again, so a failed run leaves none.
     namespace fs = std::filesystem;
@@ -234,7 +293,7 @@ int Run(const RenderOptions& given, std::ostream& out, std::ostream& err, bool p
     const std::uint32_t base = *o.seed;
     err << "weaver-render: " << o.count << " carpets, seeds " << base << " to "
         << static_cast<std::uint32_t>(base + static_cast<std::uint32_t>(o.count - 1)) << ", into " << o.out << '\n';
-    for (int i = 0; i < o.count; ++i) {
+    for (int i = 0; i < o.count; ++i) try {
         RenderOptions one = o;
         one.seed = base + static_cast<std::uint32_t>(i);
         const std::string path = o.out + "carpet-" + std::to_string(*one.seed) + ".png";
@@ -248,9 +307,13 @@ int Run(const RenderOptions& given, std::ostream& out, std::ostream& err, bool p
         // Progress: in place on a terminal, one line per image elsewhere.
         err << (progressInPlace ? "\r" : "") << (i + 1) << '/' << o.count << (progressInPlace ? "" : "\n");
         err.flush();
+    } catch (const std::bad_alloc&) {
+        return fail(NotEnoughMemory(o));
     }
     if (progressInPlace) err << '\n';
     return 0;
 }
+
+}  // namespace
 
 }  // namespace weaver_render

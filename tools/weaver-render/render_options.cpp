@@ -1,32 +1,19 @@
 #include "tools/weaver-render/render_options.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <algorithm>
 #include <functional>
 #include <sstream>
 
 #include "carpet/origin.h"
+#include "host/arguments.h"
+#include "host/io/file_output.h"
 
 namespace weaver_render {
 
 namespace {
 
-bool ParseDouble(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return errno == 0 && end == text.c_str() + text.size() && std::isfinite(out);
-}
-
 bool ParseInt(const std::string& text, long long lo, long long hi, long long& out) {
-    double d = 0;
-    if (!ParseDouble(text, d) || d != std::floor(d) || d < static_cast<double>(lo) || d > static_cast<double>(hi))
-        return false;
-    out = static_cast<long long>(d);
-    return true;
+    return host::args::Whole(text, lo, hi, out) == host::args::Status::Ok;
 }
 
 }  // namespace
@@ -35,8 +22,8 @@ bool SetParameter(const std::string& name, const std::string& value, carpet::Fix
                   std::string& error) {
     if (const carpet::ParameterInfo* p = carpet::FindParameter(name)) {
         double v = 0;
-        if (!ParseDouble(value, v)) {
-            error = "--set " + name + ": '" + value + "' is not a number";
+        if (!host::args::Decimal(value, v)) {
+            error = "--set " + name + ": '" + value + "' is not a decimal number like 0.25";
             return false;
         }
         if (!p->inRange(v)) {
@@ -78,15 +65,10 @@ bool ParseArguments(const std::vector<std::string>& args, RenderOptions& o, std:
             o.version = true;
         } else if (a == "--size") {
             if (!value(i, v)) return false;
-            const std::size_t x = v.find('x');
-            long long w = 0, h = 0;
-            if (x == std::string::npos || !ParseInt(v.substr(0, x), 1, 32766, w) ||
-                !ParseInt(v.substr(x + 1), 1, 32766, h)) {
-                error = "--size: '" + v + "' is not WxH with whole numbers 1..32766";
+            if (host::args::Size(v, o.width, o.height) != host::args::Status::Ok) {
+                error = "--size: '" + v + "' is not " + host::args::SizeRule();
                 return false;
             }
-            o.width = static_cast<int>(w);
-            o.height = static_cast<int>(h);
         } else if (a == "--seed") {
             if (!value(i, v)) return false;
             if (!ParseInt(v, 0, 4294967295LL, n)) {
@@ -112,9 +94,8 @@ bool ParseArguments(const std::vector<std::string>& args, RenderOptions& o, std:
             if (!value(i, o.out)) return false;
         } else if (a == "--background") {
             if (!value(i, v)) return false;
-            char* end = nullptr;
-            const unsigned long rgb = std::strtoul(v.c_str(), &end, 16);
-            if (v.size() != 6 || end != v.c_str() + 6) {
+            unsigned long rgb = 0;
+            if (!host::args::Hex(v, 6, rgb)) {
                 error = "--background: '" + v + "' is not RRGGBB in hexadecimal";
                 return false;
             }
@@ -187,7 +168,28 @@ bool ParseArguments(const std::vector<std::string>& args, RenderOptions& o, std:
         error = "--out: a directory needs --count N";
         return false;
     }
+    if (o.replay.empty() && !OutputSizeAllowed(o, error)) return false;
+    // A blank attempt never passes the repeat test, so every attempt of the
+    // cycle would be blank and no picture could ever come of it.
+    if (o.fixed.ImageKind == 2.0 && !o.out.empty()) {
+        error = "--set ImageKind=2: a blank attempt never becomes a picture; it can only be seen with --grid";
+        return false;
+    }
+    if (!o.gridFile.empty() && o.count == 0 && o.out != "-" && !o.out.empty() &&
+        host::io::SameFile(o.gridFile, o.out)) {
+        error = "--grid and --out name the same file " + o.out;
+        return false;
+    }
     return true;
+}
+
+bool OutputSizeAllowed(const RenderOptions& o, std::string& error) {
+    const long long scale = std::max(o.scale, 1);
+    const long long w = o.width * scale, h = o.height * scale;
+    if (host::args::SizeAllowed(w, h)) return true;
+    error = "--scale " + std::to_string(scale) + ": the picture would be " + std::to_string(w) + "x" +
+            std::to_string(h) + " pixels, more than the limit (" + host::args::SizeRule() + ")";
+    return false;
 }
 
 std::string FixedOptionsText(const RenderOptions& o) {
@@ -208,11 +210,14 @@ std::string Usage() {
            "or one pattern attempt as text.\n"
            "\n"
            "Options:\n"
-           "  --size WxH        client area in pixels (default 1920x1080)\n"
+           "  --size WxH        client area in pixels (default 1920x1080); each side 1.." +
+           std::to_string(host::args::kMaxSide) + " and\n"
+           "                    at most " + std::to_string(host::args::kMaxPixels) + " pixels in all, also after --scale\n"
            "  --seed N          seed of the random sequence (default: from the clock)\n"
            "  --set ...         fix image parameters after each roll: Family, FormulaRoll, RhoRoll,\n"
            "                    ModulRoll, NCol, Fa, Fb, Angle, RingStep, FlipX, Mirror, SweepRoll,\n"
-           "                    ImageKind, SweepStep (1 or -1)\n"
+           "                    ImageKind, SweepStep (1 or -1); values in plain decimals (2, 0.25).\n"
+           "                    ImageKind=2 (blank attempts) never makes a picture: --grid only\n"
            "  --grid FILE       one pattern attempt, written as text: 'HalfW HalfH faults cellmax',\n"
            "                    then rows Y = 0..HalfH of Grid(0, Y) .. Grid(HalfW, Y)\n"
            "  --out FILE.png    one whole image cycle, written as PNG; --out - writes it to standard\n"
@@ -229,12 +234,14 @@ std::string Usage() {
            "  --help            this text\n"
            "  --version         the program's version\n"
            "\n"
+           "Numbers are plain decimals: no sign unless a value may be negative, no leading\n"
+           "zeros, spaces, exponents or hexadecimal (except RRGGBB).\n"
            "Messages go to standard error. SOURCE_DATE_EPOCH (seconds since 1970) fixes the\n"
            "Creation Time chunk, so that two runs give the same bytes.\n"
            "\n"
            "Exit status:\n"
            "  0  done\n"
-           "  1  failed: a file not written, no picture found\n"
+           "  1  failed: a file not written, no picture found, not enough memory\n"
            "  2  bad arguments, or a --replay file that is not a saved carpet this version can make\n";
 }
 

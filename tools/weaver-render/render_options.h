@@ -37,6 +37,10 @@ bool ParseArguments(const std::vector<std::string>& args, RenderOptions& options
 bool SetParameter(const std::string& name, const std::string& value, carpet::FixedParameters& fixed,
                   std::string& error);
 
+// Whether the picture the options make, after --scale, is within the size
+// limit; false with a message otherwise.
+bool OutputSizeAllowed(const RenderOptions& options, std::string& error);
+
 std::string Usage();
 
 // The options that fix an image beyond its seed (--set, --sweep, --direction)

@@ -1,11 +1,14 @@
 #include "tools/weaver-render/replay.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <map>
 #include <sstream>
 
 #include "carpet/origin.h"
+#include "host/arguments.h"
 #include "host/image/png.h"
+#include "host/memory.h"
 
 namespace weaver_render {
 
@@ -90,6 +93,8 @@ bool ReadReplay(const std::string& path, Replay& replay, std::string& error) {
         error = "cannot read " + path + ": " + file.errorString().toStdString();
         return false;
     }
+    // Qt refuses pictures beyond 128 MB by default; ours go up to the size limit.
+    QImageReader::setAllocationLimit(static_cast<int>(host::PictureBytes(host::args::kMaxPixels, 1) >> 20) + 1);
     Chunks chunks;
     QString problem;
     if (!host::png::Decode(bytes, replay.picture, chunks, problem)) {
