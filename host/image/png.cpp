@@ -101,7 +101,7 @@ Texts Provenance(const QString& program, const QDateTime& created) {
             {"Creation Time", created.toUTC().toString(Qt::ISODate)}};
 }
 
-bool Encode(const QImage& image, const Texts& text, QByteArray& png, QString& error) {
+bool Encode(const QImage& image, const Texts& text, QByteArray& png, QString& error, int quality) {
     png.clear();
     if (image.isNull()) {
         error = "no picture to write";
@@ -122,6 +122,7 @@ bool Encode(const QImage& image, const Texts& text, QByteArray& png, QString& er
     tagged.setColorTable(image.colorTable());
     for (const Text& t : text) tagged.setText(t.key, t.value);
     QImageWriter writer(&buffer, "png");
+    writer.setQuality(quality);
     if (!writer.write(tagged)) {
         error = "cannot encode the PNG: " + writer.errorString();
         return false;

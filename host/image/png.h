@@ -32,8 +32,10 @@ Texts Provenance(const QString& program, const QDateTime& created);
 
 // Encodes the image with its text chunks (keys in sorted order, short values
 // as tEXt, long ones compressed). False with a message when a key is not
-// allowed or the encoder fails; png is then empty.
-bool Encode(const QImage& image, const Texts& text, QByteArray& png, QString& error);
+// allowed or the encoder fails; png is then empty. quality is that of Qt's
+// PNG writer: 0 compresses hardest and slowest, 100 not at all, -1 is its
+// default (zlib's default level); every setting keeps every pixel.
+bool Encode(const QImage& image, const Texts& text, QByteArray& png, QString& error, int quality = -1);
 
 // Decodes a whole PNG: the signature, every chunk's length and checksum and
 // the closing IEND are checked first, so a truncated or damaged file is

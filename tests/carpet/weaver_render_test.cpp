@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include "tests/support/scratch_dir.h"
 #include "tools/weaver-render/render.h"
 
 namespace {
@@ -127,6 +131,90 @@ TEST(WeaverRender, FixedParametersThatNeverGiveAPictureFailInsteadOfHanging) {
     std::string error;
     EXPECT_FALSE(weaver_render::RenderImage(o, image, error));
     EXPECT_NE(error.find("attempts"), std::string::npos);
+}
+
+
+// A run of --count: its exit status, its messages (the directory named DIR)
+// and every file it left, with its bytes.
+struct SeriesRun {
+    int status = -1;
+    std::string messages;
+    std::map<std::string, std::string> files;
+};
+
+std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+SeriesRun RunSeries(const std::vector<std::string>& args, const std::string& directory, int jobs) {
+    RenderOptions o;
+    std::string error;
+    std::vector<std::string> all = args;
+    all.insert(all.end(), {"--out", directory + "/"});
+    EXPECT_TRUE(ParseArguments(all, o, error)) << error;
+    o.jobs = jobs;
+    std::ostringstream out, err;
+    SeriesRun run;
+    run.status = weaver_render::Run(o, out, err);
+    run.messages = err.str();
+    for (std::size_t at; (at = run.messages.find(directory)) != std::string::npos;)
+        run.messages.replace(at, directory.size(), "DIR");
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        run.files[entry.path().filename().string()] = entry.is_regular_file() ? Bytes(entry.path()) : "(directory)";
+    return run;
+}
+
+// The creation time the pictures record, fixed while it lives.
+struct FixedCreationTime {
+    FixedCreationTime() { setenv("SOURCE_DATE_EPOCH", "1700000000", 1); }
+    ~FixedCreationTime() { unsetenv("SOURCE_DATE_EPOCH"); }
+};
+
+// Images made side by side come out as made one after another: the same files,
+// byte for byte, the same progress, and each the picture of its seed alone.
+TEST(WeaverRender, ASeriesMadeOnSeveralThreadsIsTheSeriesMadeOnOne) {
+    FixedCreationTime fixedTime;
+    test_support::ScratchDir scratch;
+    const std::vector<std::string> args = {"--size", "160x90", "--seed", "40", "--count", "9"};
+    const SeriesRun one = RunSeries(args, scratch / "one", 1);
+    ASSERT_EQ(one.status, 0) << one.messages;
+    ASSERT_EQ(one.files.size(), 9u);
+    for (int jobs : {2, 4, 16}) {
+        SCOPED_TRACE(testing::Message() << jobs << " threads");
+        const SeriesRun many = RunSeries(args, scratch / ("jobs" + std::to_string(jobs)), jobs);
+        EXPECT_EQ(many.status, 0);
+        EXPECT_EQ(many.messages, one.messages);
+        EXPECT_TRUE(many.files == one.files) << "the files or their bytes differ";
+    }
+    for (const char* seed : {"40", "45", "48"}) {
+        RenderOptions o;
+        std::string error;
+        const std::string file = scratch / (std::string("alone-") + seed + ".png");
+        ASSERT_TRUE(ParseArguments({"--size", "160x90", "--seed", seed, "--out", file}, o, error)) << error;
+        std::ostringstream out, err;
+        ASSERT_EQ(weaver_render::Run(o, out, err), 0) << err.str();
+        EXPECT_TRUE(Bytes(file) == one.files.at(std::string("carpet-") + seed + ".png")) << "seed " << seed;
+    }
+}
+
+// A file that cannot be written in the middle of a series fails it the same
+// way on any number of threads: the same message, and no picture left.
+TEST(WeaverRender, ASeriesThatFailsMidwayLeavesNothingOnAnyNumberOfThreads) {
+    FixedCreationTime fixedTime;
+    test_support::ScratchDir scratch;
+    const std::vector<std::string> args = {"--size", "120x60", "--seed", "40", "--count", "8"};
+    std::vector<SeriesRun> runs;
+    for (int jobs : {1, 3}) {
+        const std::string directory = scratch / ("jobs" + std::to_string(jobs));
+        std::filesystem::create_directories(directory + "/carpet-44.png");  // in the way of the fifth picture
+        runs.push_back(RunSeries(args, directory, jobs));
+        EXPECT_EQ(runs.back().status, 1);
+        EXPECT_EQ(runs.back().files.size(), 1u) << "only what was in the way is left";
+        EXPECT_NE(runs.back().messages.find("removed the 4 files written before"), std::string::npos)
+            << runs.back().messages;
+    }
+    EXPECT_EQ(runs[1].messages, runs[0].messages);
 }
 
 }  // namespace

@@ -24,16 +24,23 @@ const host::png::Texts kTexts = {
     {"Unicode", QString::fromUtf8("ü€ and a line\nbreak")},
 };
 
-TEST(Png, PixelsAndTextsComeBackAsTheyWentIn) {
+TEST(Png, PixelsAndTextsComeBackAsTheyWentInAtEveryCompression) {
     QByteArray bytes;
     QString error;
-    ASSERT_TRUE(host::png::Encode(Sample(), kTexts, bytes, error)) << error.toStdString();
-    QImage image;
-    std::map<QString, QString> text;
-    ASSERT_TRUE(host::png::Decode(bytes, image, text, error)) << error.toStdString();
-    EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), Sample());
-    ASSERT_EQ(text.size(), kTexts.size());
-    for (const auto& t : kTexts) EXPECT_EQ(text[t.key], t.value) << t.key.toStdString();
+    for (int quality : {-1, 0, 60, 100}) {
+        SCOPED_TRACE(testing::Message() << "quality " << quality);
+        ASSERT_TRUE(host::png::Encode(Sample(), kTexts, bytes, error, quality)) << error.toStdString();
+        QImage image;
+        std::map<QString, QString> text;
+        ASSERT_TRUE(host::png::Decode(bytes, image, text, error)) << error.toStdString();
+        EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), Sample());
+        ASSERT_EQ(text.size(), kTexts.size());
+        for (const auto& t : kTexts) EXPECT_EQ(text[t.key], t.value) << t.key.toStdString();
+    }
+    QByteArray stored;
+    ASSERT_TRUE(host::png::Encode(Sample(), kTexts, stored, error, 100));
+    ASSERT_TRUE(host::png::Encode(Sample(), kTexts, bytes, error));
+    EXPECT_GT(stored.size(), bytes.size()) << "quality 100 leaves the pixels uncompressed";
 
     QByteArray again;
     ASSERT_TRUE(host::png::Encode(Sample(), kTexts, again, error));

@@ -1,11 +1,18 @@
 #include "tools/weaver-render/render.h"
 
+#include <sched.h>
+
 #include <QFile>
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <new>
 #include <ostream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "carpet/memory_window.h"
@@ -31,7 +38,7 @@ void MayAllocatePicture(long long w, long long h) {
 // The engine as the window would hold it after its load and first resize,
 // with the info text hidden.
 struct Session {
-    explicit Session(const RenderOptions& o)
+    explicit Session(const RenderOptions& o, bool cellsOnTwoCores = true)
         : window((MayAllocatePicture(o.width, o.height), o.width), o.height), engine(window, random) {
         if (o.seed) random.FixSeed(*o.seed);
         window.Surface().SetBackground(o.background);
@@ -40,6 +47,7 @@ struct Session {
         opts.forcedSweep = o.sweep;
         opts.forcedDirection = o.direction;
         opts.attemptLimit = kAttemptLimit;
+        opts.twoCores = cellsOnTwoCores;
         engine.Form_Load();
         engine.Form_Resize();
         window.SetTextVisible(false);
@@ -72,8 +80,10 @@ std::string GridText(const RenderOptions& options) {
     return text.str();
 }
 
-bool RenderImage(const RenderOptions& options, QImage& image, std::string& error, carpet::Origin* origin) {
-    Session session(options);
+namespace {
+
+bool RenderOn(Session& session, const RenderOptions& options, QImage& image, std::string& error,
+              carpet::Origin* origin) {
     if (options.pumps > 0) {
         carpet::Carpet& engine = session.engine;
         session.window.OnPump([&engine, k = options.pumps](int) {
@@ -91,6 +101,13 @@ bool RenderImage(const RenderOptions& options, QImage& image, std::string& error
     if (image.isNull()) throw std::bad_alloc();  // Qt's way of saying so
     if (origin) *origin = session.engine.ImageOrigin();
     return true;
+}
+
+}  // namespace
+
+bool RenderImage(const RenderOptions& options, QImage& image, std::string& error, carpet::Origin* origin) {
+    Session session(options);
+    return RenderOn(session, options, image, error, origin);
 }
 
 namespace {
@@ -111,6 +128,10 @@ QImage Scaled(const QImage& image, int n) {
     return big;
 }
 
+// Compression for speed: at full HD this takes some 40 % less time than the
+// default for files some 20 % larger (docs/performance.md, "Series").
+constexpr int kPngQuality = 60;
+
 // The PNG of a carpet, at the options' scale, with the chunks that make it again.
 bool CarpetPng(const QImage& image, const carpet::Origin& origin, const RenderOptions& o, QByteArray& png,
                std::string& error) {
@@ -121,7 +142,7 @@ bool CarpetPng(const QImage& image, const carpet::Origin& origin, const RenderOp
         texts.push_back({QString::fromStdString(key), QString::fromStdString(value)});
     if (scale > 1) texts.push_back({carpet::chunk::kScale, QString::number(scale)});
     QString problem;
-    if (!host::png::Encode(picture, texts, png, problem)) {
+    if (!host::png::Encode(picture, texts, png, problem, kPngQuality)) {
         error = problem.toStdString();
         return false;
     }
@@ -159,6 +180,93 @@ bool GridIsInSeries(const RenderOptions& o) {
 }
 
 QByteArray Bytes(const std::string& text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Processors this process may run on (as `taskset` leaves them), at least 1.
+int UsableProcessors() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
+    return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+}
+
+// The images of a series, made on several threads at once and handed out in
+// the order of their seeds. Each image has its own engine, window and random
+// sequence, so it comes out the same whichever thread makes it and when. The
+// makers run at most a few images ahead of the writer, which bounds the
+// pictures held at once.
+class Series {
+public:
+    struct Image {
+        std::uint32_t seed = 0;
+        QByteArray png;
+        std::string error;                // "" when png holds the picture
+        std::exception_ptr thrown;        // e.g. std::bad_alloc, met by the writer as if it made the image
+    };
+
+    Series(const RenderOptions& o, int workers) : o_(o), ahead_(2 * workers) {
+        for (int k = 0; k < workers; ++k) threads_.emplace_back([this, workers] { Make(workers > 1); });
+    }
+    ~Series() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+
+    // Waits for image i (0, 1, 2, ... in turn) and hands it over.
+    Image Take(int i) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return done_.count(i) != 0; });
+        Image image = std::move(done_[i]);
+        done_.erase(i);
+        taken_ = i + 1;
+        lock.unlock();
+        changed_.notify_all();
+        return image;
+    }
+
+private:
+    void Make(bool parallel) {
+        while (true) {
+            int i;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return stop_ || next_ >= o_.count || next_ < taken_ + ahead_; });
+                if (stop_ || next_ >= o_.count) return;
+                i = next_++;
+            }
+            Image image;
+            try {
+                RenderOptions one = o_;
+                one.seed = *o_.seed + static_cast<std::uint32_t>(i);
+                image.seed = *one.seed;
+                // Several images at once already keep every core busy.
+                Session session(one, !parallel);
+                QImage picture;
+                carpet::Origin origin;
+                if (RenderOn(session, one, picture, image.error, &origin))
+                    CarpetPng(picture, origin, one, image.png, image.error);
+            } catch (...) {
+                image.thrown = std::current_exception();
+            }
+            {
+                std::lock_guard lock(mutex_);
+                done_[i] = std::move(image);
+            }
+            changed_.notify_all();
+        }
+    }
+
+    const RenderOptions& o_;
+    const int ahead_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int next_ = 0, taken_ = 0;
+    bool stop_ = false;
+    std::map<int, Image> done_;
+    std::vector<std::thread> threads_;
+};
 
 }  // namespace
 
@@ -293,16 +401,13 @@ int RunWith(RenderOptions& o, const RenderOptions& given, std::ostream& out, std
     const std::uint32_t base = *o.seed;
     err << "weaver-render: " << o.count << " carpets, seeds " << base << " to "
         << static_cast<std::uint32_t>(base + static_cast<std::uint32_t>(o.count - 1)) << ", into " << o.out << '\n';
+    Series series(o, std::clamp(o.jobs > 0 ? o.jobs : UsableProcessors(), 1, o.count));
     for (int i = 0; i < o.count; ++i) try {
-        RenderOptions one = o;
-        one.seed = base + static_cast<std::uint32_t>(i);
-        const std::string path = o.out + "carpet-" + std::to_string(*one.seed) + ".png";
-        QImage image;
-        carpet::Origin origin;
-        if (!RenderImage(one, image, error, &origin)) return fail("seed " + std::to_string(*one.seed) + ": " + error);
-        QByteArray png;
-        if (!CarpetPng(image, origin, one, png, error)) return fail("seed " + std::to_string(*one.seed) + ": " + error);
-        if (error = host::io::WriteFile(path, png); !error.empty()) return fail(error);
+        Series::Image image = series.Take(i);
+        if (image.thrown) std::rethrow_exception(image.thrown);
+        if (!image.error.empty()) return fail("seed " + std::to_string(image.seed) + ": " + image.error);
+        const std::string path = o.out + "carpet-" + std::to_string(image.seed) + ".png";
+        if (error = host::io::WriteFile(path, image.png); !error.empty()) return fail(error);
         written.push_back(path);
         // Progress: in place on a terminal, one line per image elsewhere.
         err << (progressInPlace ? "\r" : "") << (i + 1) << '/' << o.count << (progressInPlace ? "" : "\n");

@@ -24,6 +24,9 @@ struct RenderOptions {
     int count = 0;                              // --count N
     std::string replay;                         // --replay FILE.png: everything else from its chunks
     int scale = 0;                              // --scale N: each pixel an N x N block; 0 = not given
+    // Images of --count made at once; 0 = one per processor this process may
+    // run on. Not on the command line: `taskset` sets it from outside.
+    int jobs = 0;
     bool help = false;
     bool version = false;                       // --version
 };
