@@ -110,6 +110,31 @@ TEST(ImageOrigin, TheSeedSizeAndParametersMakeTheSamePictureAgain) {
     EXPECT_GE(severalAttempts, 2) << "images after a failed attempt met";
 }
 
+// The recorded text of the smallest and the oddest values is in plain
+// decimals, which is all --set reads, and reads back to the same value.
+TEST(ImageOrigin, ParameterTextIsPlainDecimalsThatReadBackExactly) {
+    carpet::FixedParameters p;
+    p.FormulaRoll = 99.0 / 16777216.0;  // a single-precision roll near 0
+    p.RhoRoll = 4.9406564584124654e-324;
+    p.ModulRoll = 98.99999237060547;
+    p.Fa = static_cast<double>(0.05f);
+    p.Angle = 0.08726646259971647;
+    p.SweepStep = -1;
+    const std::string text = carpet::ParametersText(p);
+    carpet::FixedParameters read;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::string item = text.substr(start, comma - start);
+        const std::size_t eq = item.find('=');
+        EXPECT_EQ(item.find_first_of("eE+", eq), std::string::npos) << item;
+        std::string error;
+        EXPECT_TRUE(weaver_render::SetParameter(item.substr(0, eq), item.substr(eq + 1), read, error)) << error;
+        start = comma + 1;
+    }
+    EXPECT_TRUE(EqualParameters(read, p)) << text;
+}
+
 TEST(ImageOrigin, AStoppedSweepCountsItsPumpPointsAndAResizeForgetsTheImage) {
     carpet::MemoryWindow window(60, 40);
     host::Random random;

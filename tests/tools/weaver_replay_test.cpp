@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "host/image/png.h"
@@ -144,6 +145,13 @@ TEST_F(WeaverRenderTool, ReplayFilesThatCannotBeMadeAgainAreRefusedWithStatusTwo
     ASSERT_TRUE(WritePng(scratch / "noseed.png", picture.image, edited("MORVA Seed", nullptr)));
     ASSERT_TRUE(WritePng(scratch / "future.png", picture.image, edited("MORVA Carpet", "2")));
     ASSERT_TRUE(WritePng(scratch / "other.png", picture.image, edited("MORVA Sweep", "tk9 out")));
+    ASSERT_TRUE(WritePng(scratch / "wide.png", picture.image, edited("MORVA Size", "16385x60")));
+    ASSERT_TRUE(WritePng(scratch / "many.png", picture.image, edited("MORVA Size", "10000x10001")));
+    std::map<QString, QString> print = edited("MORVA Size", "1100x60");
+    print["MORVA Scale"] = "16";  // 17600 pixels wide
+    ASSERT_TRUE(WritePng(scratch / "print.png", picture.image, print));
+    ASSERT_TRUE(WritePng(scratch / "blank.png", picture.image, edited("MORVA Options", "--set ImageKind=2")));
+    ASSERT_TRUE(WritePng(scratch / "exponent.png", picture.image, edited("MORVA Options", "--set Fa=3e-1")));
     std::ofstream(scratch / "truncated.png", std::ios::binary).write(good.constData(), good.size() / 2);
     std::ofstream(scratch / "text.png") << "not a picture\n";
 
@@ -161,6 +169,12 @@ TEST_F(WeaverRenderTool, ReplayFilesThatCannotBeMadeAgainAreRefusedWithStatusTwo
         {"noseed.png", {"MORVA Seed", "missing"}},
         {"future.png", {"another version"}},
         {"other.png", {"another carpet", "tk9"}},
+        // Beyond the size limit, also through the scale it was printed at.
+        {"wide.png", {"MORVA Size", "16385x60"}},
+        {"many.png", {"MORVA Size", "10000x10001"}},
+        {"print.png", {"--scale 16", "17600x960"}},
+        {"blank.png", {"MORVA Options", "ImageKind=2"}},
+        {"exponent.png", {"MORVA Options", "Fa"}},
     };
     const std::set<std::string> before = scratch.Listing();
     for (const auto& c : cases) {
@@ -185,6 +199,20 @@ TEST_F(WeaverRenderTool, ReplayTakesNothingButTheFileTheOutputAndTheScale) {
         EXPECT_EQ(bad.status, 2);
         EXPECT_NE(bad.err.find("--scale"), std::string::npos) << bad.err;
     }
+    // A scale given with --replay counts against the size limit too.
+    ASSERT_EQ(RunTool(kWeaver, {"--size", "1100x8", "--seed", "2", "--out", scratch / "wide.png"}).status, 0);
+    const test_support::ToolRun fits =
+        RunTool(kWeaver, {"--replay", scratch / "wide.png", "--scale", "14", "--out", scratch / "print.png"});
+    EXPECT_EQ(fits.status, 0) << fits.err;
+    // The print replays to itself: its scale is checked with its size, not alone.
+    const test_support::ToolRun again = RunTool(kWeaver, {"--replay", scratch / "print.png", "--out", "-"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(QByteArray::fromStdString(again.out), ReadAll(scratch / "print.png"));
+    const test_support::ToolRun beyond =
+        RunTool(kWeaver, {"--replay", scratch / "wide.png", "--scale", "15", "--out", scratch / "too-wide.png"});
+    EXPECT_EQ(beyond.status, 2);
+    EXPECT_NE(beyond.err.find("16500x120"), std::string::npos) << beyond.err;
+    EXPECT_FALSE(std::filesystem::exists(scratch / "too-wide.png"));
 }
 
 TEST_F(WeaverRenderTool, CountShowsItsProgressOneLinePerImageWhenNotOnATerminal) {

@@ -38,6 +38,9 @@ bool ParseChunk(const Chunks& chunks, const char* key, std::vector<std::string> 
     } else {
         args.push_back(value);
     }
+    // The scale alone: the picture it makes with the recorded size is
+    // checked against the size limit once both are known.
+    if (args[0] == "--scale") args.insert(args.end(), {"--size", "1x1"});
     args.insert(args.end(), {"--out", "unused.png"});
     RenderOptions parsed;
     if (!ParseArguments(args, parsed, error)) {
