@@ -266,6 +266,8 @@ void Pair(const std::string& name, Setup s, Formula formula) {
     Configure(benchmark::RegisterBenchmark((name + "/rules").c_str(), RunRules, s));
     Configure(benchmark::RegisterBenchmark((name + "/plain").c_str(),
                                            [s, formula](benchmark::State& st) { RunPlain<M>(st, s, formula); }));
+    // The whole attempt as the engine computes it on two cores, wall clock.
+    Configure(benchmark::RegisterBenchmark((name + "/two-cores").c_str(), RunSplit, s)->UseRealTime());
 }
 
 template <int... S>

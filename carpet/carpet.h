@@ -34,7 +34,7 @@ struct Options {
     // modulus shape; false computes them one Kleur call after another (the
     // same result, kept as the reference).
     bool cellLoops = true;
-    // tk7 and tk8 pass over the radii whose points all fall outside the
+    // tk7 and tk8 pass over the arc points that cannot fall inside the
     // quadrant without computing them, leaving the same state; false computes
     // every point (the reference).
     bool arcSkip = true;

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "carpet/carpet.h"
 #include "carpet/sweeps/sweep_rules.h"
@@ -71,45 +72,53 @@ struct ArcPoint {
     double x, y;
 };
 
-// True when no point (a cos t, b sin t), 0 <= t <= aTo <= Pi / 2, can round into the
-// quadrant 0..HalfW x 0..HalfH: such a point has cos t <= (HalfW + 0.5) / a and
-// sin t <= (HalfH + 0.5) / b, whose squares would have to reach 1. The margin
-// covers the rounding of cos, sin and the products (some 1e-16); semi-axes
-// below 32767 keep every point within 16 bits, so none would end the sweep.
-bool ArcMissesQuadrant(double a, double b, double aTo, double halfW, double halfH) noexcept {
-    constexpr double kQuarterTurn = 1.5707963267948966;
-    if (!(aTo >= 0 && aTo <= kQuarterTurn)) return false;
-    if (!(a > 0 && b > 0 && a < 32767 && b < 32767 && halfW >= 0 && halfH >= 0)) return false;
-    const double u = (halfW + 0.5) / a, v = (halfH + 0.5) / b;
-    return u * u + v * v < 1 - 1e-6;
+// The angles of an arc of semi-axes a and b whose points may round into the
+// quadrant 0..HalfW x 0..HalfH: below `from` a cos t exceeds HalfW + 0.5, above
+// `to` b sin t exceeds HalfH + 0.5, with a margin of 1e-9 that covers the
+// rounding of acos, asin, cos, sin and the products (some 1e-16), so every
+// point outside [from, to] rounds outside. An empty window (from > to) means
+// no point can be painted. Semi-axes below 32767 keep every point within 16
+// bits, so none of the points passed over would have ended the sweep; and the
+// angles must lie within a quarter turn, where cos falls and sin rises.
+struct AngleWindow {
+    double from = 0, to = std::numeric_limits<double>::infinity();
+};
+
+AngleWindow PaintableAngles(double a, double b, double aTo, double halfW, double halfH) noexcept {
+    constexpr double kQuarterTurn = 1.5707963267948966, kMargin = 1e-9;
+    AngleWindow w;
+    if (!(aTo >= 0 && aTo <= kQuarterTurn && a > 0 && b > 0 && a < 32767 && b < 32767 && halfW >= 0 &&
+          halfH >= 0))
+        return w;
+    const double u = (halfW + 0.5) / a + kMargin, v = (halfH + 0.5) / b + kMargin;
+    if (u < 1) w.from = std::acos(u) - 1e-12;
+    if (v < 1) w.to = std::asin(v) + 1e-12;
+    return w;
 }
 
-// An arc none of whose points is painted: the angle takes the same steps as in
-// the full loop, and (IX, IY) is its last point, so that the state is the one
-// the full loop leaves.
-template <class PointAt>
-void PassArc(CarpetState& s, double aTo, double aStep, PointAt pointAt) noexcept {
-    double angle = 0, last = 0;
-    for (; angle <= aTo; angle += aStep) last = angle;
-    s.ArcAngle = angle;
-    const auto [ix, iy] = pointAt(last);
-    host::Fault f = kNone;
-    s.IX = host::ToInt16(ix, f);
-    s.IY = host::ToInt16(iy, f);
-}
-
-// One arc of semi-axes a and b: every point painted in turn, or, when none can
-// be, passed over. False when the sweep must end (see PaintArcPoint).
+// One arc: its points in turn, those at angles outside the window passed over
+// (they would only have set IX and IY). The angle takes every step of the full
+// loop and the last point sets (IX, IY) as there, so the state is the one the
+// full loop leaves. False when the sweep must end (see PaintArcPoint).
 template <class PointAt, class ColourAt>
-bool RunArc(CarpetState& s, host::Raster& r, bool skipEmpty, double a, double b, double aTo, double aStep,
-            PointAt pointAt, ColourAt colourAt) noexcept {
-    if (skipEmpty && ArcMissesQuadrant(a, b, aTo, s.HalfW, s.HalfH)) {
-        PassArc(s, aTo, aStep, pointAt);
-        return true;
-    }
-    for (s.ArcAngle = 0; s.ArcAngle <= aTo; s.ArcAngle += aStep) {
-        const ArcPoint p = pointAt(s.ArcAngle);
+bool RunArc(CarpetState& s, host::Raster& r, AngleWindow w, double aTo, double aStep, PointAt pointAt,
+            ColourAt colourAt) noexcept {
+    double angle = 0, last = 0;
+    bool lastPassed = false;
+    for (; angle <= aTo; angle += aStep) {
+        last = angle;
+        lastPassed = angle < w.from || angle > w.to;
+        if (lastPassed) continue;
+        s.ArcAngle = angle;
+        const ArcPoint p = pointAt(angle);
         if (!PaintArcPoint(s, r, p.x, p.y, colourAt)) return false;
+    }
+    s.ArcAngle = angle;
+    if (lastPassed) {
+        const ArcPoint p = pointAt(last);
+        host::Fault f = kNone;
+        s.IX = host::ToInt16(p.x, f);
+        s.IY = host::ToInt16(p.y, f);
     }
     return true;
 }
@@ -126,7 +135,8 @@ void Carpet::tk7() {
         const double aTo = s_.Pi / 2, aStep = 1 / (s_.ArcRadius + 1);
         const double a = s_.ArcRadius * (s_.HalfW / HalfMax), b = s_.ArcRadius * (s_.HalfH / HalfMax);
         const auto pointAt = [a, b](double angle) { return ArcPoint{a * std::cos(angle), b * std::sin(angle)}; };
-        if (!RunArc(s_, r, options_.arcSkip, a, b, aTo, aStep, pointAt, colourAt)) return;
+        const AngleWindow w = options_.arcSkip ? PaintableAngles(a, b, aTo, s_.HalfW, s_.HalfH) : AngleWindow{};
+        if (!RunArc(s_, r, w, aTo, aStep, pointAt, colourAt)) return;
         // The last angle may stop short of Pi / 2: the axis point closes the
         // arc on the vertical centre line at the height of the last arc point.
         if (s_.Mirror == 0) {
@@ -163,7 +173,9 @@ void Carpet::tk8() {
         const auto pointAt = [radius](double angle) {
             return ArcPoint{radius * std::cos(angle), radius * std::sin(angle)};
         };
-        if (!RunArc(s_, r, options_.arcSkip, radius, radius, aTo, aStep, pointAt, colourAt)) return;
+        const AngleWindow w =
+            options_.arcSkip ? PaintableAngles(radius, radius, aTo, s_.HalfW, s_.HalfH) : AngleWindow{};
+        if (!RunArc(s_, r, w, aTo, aStep, pointAt, colourAt)) return;
         // The quarter point: the angle Pi / 2 itself, which the loop may miss.
         const double quarter = s_.Pi / 2;
         if (!PaintArcPoint(s_, r, s_.ArcRadius * std::cos(quarter), s_.ArcRadius * std::sin(quarter), colourAt)) return;

@@ -480,9 +480,10 @@ std::vector<ArcSnapshot> RecordArcSweep(const ArcCase& c, int sweep, double mirr
     return seen;
 }
 
-// tk7 and tk8 pass over the radii that paint nothing without computing their
-// points; every pump point and the end must see what the full loops leave.
-TEST(Sweeps, ArcSweepsThatSkipEmptyRadiiLeaveEveryPumpPointAsTheFullLoops) {
+// tk7 and tk8 pass over the arc points that cannot be painted without
+// computing them; every pump point and the end must see what the full loops
+// leave.
+TEST(Sweeps, ArcSweepsThatSkipUnpaintablePointsLeaveEveryPumpPointAsTheFullLoops) {
     const ArcCase cases[] = {
         {1, 1},  // the smallest window the engine allows (104 x 23)
         {107, 53}, {108, 54}, {600, 23}, {104, 400},
