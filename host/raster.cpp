@@ -64,10 +64,36 @@ namespace {
 // more to copy cost less than one more rectangle.
 constexpr int kMergeGap = 3;
 
-bool SameSpans(const std::vector<PixelRect>& a, const std::vector<PixelRect>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].x != b[i].x || a[i].width != b[i].width) return false;
+// A row joins the band above when each of its spans meets the band's span in
+// the same place and the band, widened to take it, stays at most twice the
+// rows' own spans in area: a ring or a slanted edge moving between two frames
+// is then a few dozen rectangles instead of one or more per row, each of which
+// costs a request to the display server. Rows the same as the band always
+// join, which keeps that bound.
+bool Widen(std::vector<PixelRect>& band, long long& bandArea, int bandRows, const std::vector<PixelRect>& row) {
+    if (band.size() != row.size() || band.empty()) return false;
+    long long rowArea = 0;
+    long long widened = 0;
+    int lastEnd = std::numeric_limits<int>::min();
+    for (std::size_t i = 0; i < band.size(); ++i) {
+        const PixelRect& a = band[i];
+        const PixelRect& b = row[i];
+        if (b.x > a.x + a.width + kMergeGap || a.x > b.x + b.width + kMergeGap) return false;
+        const int x0 = std::min(a.x, b.x);
+        const int x1 = std::max(a.x + a.width, b.x + b.width);
+        if (i > 0 && x0 <= lastEnd + kMergeGap) return false;  // spans of a band stay apart
+        lastEnd = x1;
+        rowArea += b.width;
+        widened += x1 - x0;
+    }
+    if (widened * (bandRows + 1) > 2 * (bandArea + rowArea)) return false;
+    for (std::size_t i = 0; i < band.size(); ++i) {
+        const int x0 = std::min(band[i].x, row[i].x);
+        const int x1 = std::max(band[i].x + band[i].width, row[i].x + row[i].width);
+        band[i].x = x0;
+        band[i].width = x1 - x0;
+    }
+    bandArea += rowArea;
     return true;
 }
 }  // namespace
@@ -79,9 +105,9 @@ void Raster::TakePainted(std::vector<PixelRect>& out) {
         ForgetPainted();
         return;
     }
-    // Rows with the same spans as the row above extend its band.
     band_.clear();
     int bandTop = 0;
+    long long bandArea = 0;  // the area of the band's rows' own spans
     auto closeBand = [&](int end) {
         for (PixelRect r : band_) {
             r.y = bandTop;
@@ -103,11 +129,12 @@ void Raster::TakePainted(std::vector<PixelRect>& out) {
             else
                 row_.push_back(PixelRect{x0, y, x1 - x0, 1});
         }
-        if (y == paintedRowMin_ || !SameSpans(row_, band_)) {
-            closeBand(y);
-            band_.swap(row_);
-            bandTop = y;
-        }
+        if (y > paintedRowMin_ && Widen(band_, bandArea, y - bandTop, row_)) continue;
+        closeBand(y);
+        band_.swap(row_);
+        bandTop = y;
+        bandArea = 0;
+        for (const PixelRect& r : band_) bandArea += r.width;
     }
     closeBand(paintedRowMax_ + 1);
     paintedRowMin_ = std::numeric_limits<int>::max();

@@ -114,7 +114,8 @@ public:
     // Hands over the region painted since the last call and forgets it: disjoint
     // rectangles in bands, sorted by top and then left; every rectangle of a
     // band has the band's top and height, no two of a band touch, and two
-    // bands next to each other differ.
+    // bands next to each other differ. A band covers at most twice the area
+    // of its rows' own spans.
     void TakePainted(std::vector<PixelRect>& out);
     template <class Emit>
     void TakePainted(Emit&& sink) {

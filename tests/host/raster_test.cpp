@@ -189,9 +189,22 @@ TEST(Raster, ThePaintedRegionIsThePaintedSpans) {
         {"a wide dot", [](Raster& r) { r.SetPenWidth(3); r.PlotPoint(31, 50, kRed); }, {{30, 49, 3, 3}}},
         {"points a few pixels apart in a row merge", [](Raster& r) { r.PlotPoint(10, 3, kRed); r.PlotPoint(13, 3, kRed); },
          {{10, 3, 4, 1}}},
-        {"a diagonal: one rectangle per row",
-         [](Raster& r) { r.DrawLine(0, 0, 3, 3, kRed); },
-         {{0, 0, 1, 1}, {1, 1, 1, 1}, {2, 2, 1, 1}, {3, 3, 1, 1}}},
+        {"a diagonal: rows in pairs, at most twice the pixels painted",
+         [](Raster& r) { r.DrawLine(0, 0, 5, 5, kRed); },
+         {{0, 0, 2, 2}, {2, 2, 2, 2}, {4, 4, 2, 2}}},
+        {"a slanted band ten pixels wide: rows join while the band stays within twice their area",
+         [](Raster& r) {
+             for (int y = 0; y < 30; ++y) r.DrawLine(static_cast<float>(40 + y), static_cast<float>(y), static_cast<float>(49 + y), static_cast<float>(y), kRed);
+         },
+         {{40, 0, 20, 11}, {51, 11, 20, 11}, {62, 22, 17, 8}}},
+        {"two spans that would touch when widened stay in bands of their own",
+         [](Raster& r) {
+             r.DrawLine(20, 0, 31, 0, kRed);
+             r.DrawLine(36, 0, 43, 0, kRed);
+             r.DrawLine(10, 1, 27, 1, kRed);
+             r.DrawLine(32, 1, 39, 1, kRed);
+         },
+         {{20, 0, 12, 1}, {36, 0, 8, 1}, {10, 1, 18, 1}, {32, 1, 8, 1}}},
     };
     for (const Case& c : cases) {
         Raster r(200, 100);
@@ -258,7 +271,13 @@ TEST(Raster, ThePaintedRegionCoversEveryPaintedPixelInBands) {
                     ++painted;
                     ASSERT_TRUE(Covers(rects, px, py)) << "frame " << frame << " pixel " << px << "," << py;
                 }
-        EXPECT_LE(Area(rects), painted + static_cast<long long>(rects.size()) * Raster::kSpanBlock) << "frame " << frame;
+        // Each row's own spans exceed its painted runs by at most a block's
+        // gaps each; a band at most doubles its rows' spans.
+        long long runs = 0;
+        for (int py = 0; py < marks.Height(); ++py)
+            for (int px = 0; px < marks.Width(); ++px)
+                runs += marks.PixelAt(px, py) == white && (px == 0 || marks.PixelAt(px - 1, py) != white);
+        EXPECT_LE(Area(rects), 2 * (painted + runs * Raster::kSpanBlock)) << "frame " << frame;
     }
 }
 
