@@ -15,12 +15,13 @@ namespace host {
 class Pace {
 public:
     // Chosen so that, at 1920 x 1080, a straight sweep (2.1 to 2.9 million
-    // pixels, 542 or 962 pump points) takes 0.7 to 1.1 s, an arc sweep (4.2 or
-    // 7.4 million pixels, 4,410 pump points) 2.1 or 3.1 s, and a light-clock
-    // run at the start-up settings (1.6 million pixels, 2,000 pump points)
-    // about 0.9 s. The counts are in docs/performance.md.
+    // pixels, 542 or 962 pump points) takes 0.65 to 0.95 s, an arc sweep (4.2
+    // or 7.4 million pixels, 4,410 pump points) 2.0 or 2.8 s, leaving room
+    // below 3 s for a loaded machine, and a light-clock run at the start-up
+    // settings (1.6 million pixels, 2,000 pump points) about 0.8 s. The counts
+    // and the measured times are in docs/performance.md.
     static constexpr double kSecondsPerPump = 200e-6;
-    static constexpr double kSecondsPerPixel = 0.3e-6;
+    static constexpr double kSecondsPerPixel = 0.26e-6;
     // Work between two pump points cannot be shown bit by bit, so no more than
     // this is waited for after it (a diamond sweep has no pump point at all).
     static constexpr double kMaxSecondsPerPump = 0.05;

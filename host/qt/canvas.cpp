@@ -16,8 +16,11 @@ namespace host::qt {
 namespace {
 // Beeps closer together than this are counted but not sounded.
 constexpr qint64 kBeepGapMs = 150;
-// A pump ahead of the pace by less than this does not wait: a timer cannot
-// wake it so precisely, and the pace carries the difference to the next pump.
+// A pump ahead of the pace by less than this, or than a display frame, does
+// not wait: a timer cannot wake it so precisely, and work shown once per frame
+// looks the same whether it was let through at once or spread over the
+// frame, while every wait costs a timer and a nested event loop. The pace
+// carries the difference to the next pump.
 constexpr double kMinWait = 2e-3;
 }  // namespace
 
@@ -85,6 +88,8 @@ bool Canvas::Present() {
 // scale factor, so nothing is stretched or left behind.
 void Canvas::paintEvent(QPaintEvent*) {
     if (raster_.Width() == 0 || raster_.Height() == 0) return;
+    // Writable, so that setting the ratio does not copy the whole picture at
+    // every paint (as it would for a read-only image).
     QImage image = RasterImage(raster_);
     image.setDevicePixelRatio(devicePixelRatioF());
     QPainter painter(this);
@@ -133,6 +138,7 @@ Platform::Platform(Canvas& canvas)
 void Platform::SetClock(Clock* clock) { clock_ = clock ? clock : &steady_; }
 
 void Platform::PresentFrame(double now) {
+    if (beforePresent_) beforePresent_();
     canvas_.Present();
     // Frames lie on a grid of the display's interval: one present per cell.
     nextFrame_ = (std::floor(now / frameInterval_) + 1.0) * frameInterval_;
@@ -142,15 +148,14 @@ void Platform::PresentNow() {
     if (!ended_) PresentFrame(clock_->Now());
 }
 
+// One sleep: what was painted before the wait is the work the ideal host
+// finishes at its end, so it is shown then, not at a frame in between; a wake
+// for that frame would cost a second round through the scheduler per frame.
 void Platform::WaitUntil(double until) {
     ++waits_;
-    for (;;) {
-        const double now = clock_->Now();
-        if (ended_ || now >= until) return;
-        if (canvas_.Surface().HasPainted() && FrameDue(now)) PresentFrame(now);
-        const double wake = canvas_.Surface().HasPainted() ? std::min(until, nextFrame_) : until;
-        clock_->RunEventsUntil(wake);
-    }
+    while (!ended_ && clock_->Now() < until) clock_->RunEventsUntil(until);
+    const double now = clock_->Now();
+    if (!ended_ && canvas_.Surface().HasPainted() && FrameDue(now)) PresentFrame(now);
 }
 
 void Platform::PumpEvents() {
@@ -169,7 +174,7 @@ void Platform::PumpEvents() {
         pixelsAtLastPump_ = pixels;
         if (paced_ && !ended_) {
             const double due = pace_.Due(now, painted);
-            if (due - clock_->Now() >= kMinWait) WaitUntil(due);
+            if (due - clock_->Now() >= std::max(kMinWait, frameInterval_)) WaitUntil(due);
         }
     }
     if (ended_) throw ProgramEnded{};

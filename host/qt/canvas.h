@@ -103,6 +103,9 @@ public:
     // Seconds between display frames (from the screen's refresh rate).
     double FrameInterval() const noexcept { return frameInterval_; }
     void SetFrameInterval(double seconds) noexcept { frameInterval_ = seconds; }
+    // Runs before every present: for widgets that show the state of a running
+    // loop, which need not change more often than the screen.
+    void SetBeforePresent(std::function<void()> update) { beforePresent_ = std::move(update); }
     long long Pumps() const noexcept { return pumps_; }
     long long Waits() const noexcept { return waits_; }
     // Every platform made after this call uses this clock (nullptr: the
@@ -138,7 +141,8 @@ public:
 private:
     bool FrameDue(double now) const noexcept { return now >= nextFrame_; }
     void PresentFrame(double now);
-    // Runs events until the clock reaches until, presenting at frame times.
+    // Runs events until the clock reaches until, then presents if a frame
+    // has passed.
     void WaitUntil(double until);
 
     Canvas& canvas_;
@@ -156,6 +160,7 @@ private:
     long long beepsSounded_ = 0;
     QElapsedTimer sinceBeep_;
     std::function<void()> onEnd_;
+    std::function<void()> beforePresent_;
     QElapsedTimer sinceAnswer_;
     int answerIntervalMs_ = 16;
     bool answering_ = false;

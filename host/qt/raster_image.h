@@ -14,4 +14,11 @@ inline QImage RasterImage(const Raster& raster) {
                   raster.Width() * 4, QImage::Format_RGB32);
 }
 
+// The same over pixels that may be written: Qt then changes the image's
+// settings (its device pixel ratio) without copying the pixels first.
+inline QImage RasterImage(Raster& raster) {
+    return QImage(reinterpret_cast<uchar*>(raster.Pixels()), raster.Width(), raster.Height(), raster.Width() * 4,
+                  QImage::Format_RGB32);
+}
+
 }  // namespace host::qt

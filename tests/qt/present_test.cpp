@@ -126,11 +126,15 @@ TEST_F(Presenting, NPumpPointsTakeNOverTheRateOnTheInjectedClock) {
             for (int k = 0; k < c.pixelsPerPump; ++k) r.PlotPoint(static_cast<float>(k % 300 - 150), 0, kRed);
             Pump();
         }
+        const long long waitsBefore = P().Waits();
         const double expected = kPumps * (Pace::kSecondsPerPump + c.pixelsPerPump * Pace::kSecondsPerPixel);
-        // The last pump may leave up to the smallest wait unwaited.
-        EXPECT_NEAR(clock.Now() - start, expected, 2.5e-3) << c.name;
+        // The last pumps (and those before the first case) may leave up to a
+        // frame unwaited: a pump waits only once it is a frame ahead.
+        const double frame = P().FrameInterval();
+        EXPECT_NEAR(clock.Now() - start, expected, frame + 1e-9) << c.name;
         EXPECT_FALSE(clock.waits.empty()) << c.name << ": ahead of the pace, the pump waited";
         for (double wait : clock.waits) EXPECT_GT(wait, 0.0) << c.name;
+        EXPECT_LE(P().Waits() - waitsBefore, static_cast<long long>(expected / frame) + 1) << c.name << ": at most one wait a frame";
     }
 }
 
@@ -147,13 +151,14 @@ TEST_F(Presenting, BehindThePaceThePumpDoesNotWaitNorMakeUpLater) {
     const double start = clock.Now();
     for (int i = 0; i < 400; ++i) Pump();
     const double ideal = 400 * Pace::kSecondsPerPump;
-    EXPECT_GE(clock.Now() - start, ideal - Pace::kMaxLag - 2.5e-3);
+    EXPECT_GE(clock.Now() - start, ideal - Pace::kMaxLag - P().FrameInterval());
     EXPECT_LE(clock.Now() - start, ideal);
 }
 
-TEST_F(Presenting, WhileAheadThePumpWaitsInTheEventLoopAndPresentsAtFrameTimes) {
+TEST_F(Presenting, WhileAheadThePumpWaitsOnceInTheEventLoopAndPresentsWhenTheWaitEnds) {
     // A pump with much work is ahead by about kMaxSecondsPerPump: it waits,
-    // running events, and the painted pixels are shown at the next frame.
+    // running events, until the ideal host would be done, and the painted
+    // pixels are shown then.
     host::Raster& r = w.Surface();
     clock.Advance(1.0);
     r.PlotPoint(0, 0, kRed);
@@ -164,6 +169,8 @@ TEST_F(Presenting, WhileAheadThePumpWaitsInTheEventLoopAndPresentsAtFrameTimes) 
     };
     for (int k = 0; k < 200000; ++k) r.PlotPoint(static_cast<float>(k % 300 - 150), static_cast<float>(k / 300 % 200 - 100), kRed);
     const long long before = w.Canvas().Presents();
+    const long long waitsBefore = P().Waits();
+    clock.waits.clear();
     const double start = clock.Now();
     Pump();
     clock.onWait = nullptr;
@@ -171,9 +178,11 @@ TEST_F(Presenting, WhileAheadThePumpWaitsInTheEventLoopAndPresentsAtFrameTimes) 
     // left its own small share).
     EXPECT_NEAR(clock.Now() - start, Pace::kMaxSecondsPerPump, 1e-3);
     EXPECT_GE(ranDuringWait, 1) << "an event posted during the wait ran inside this pump";
-    EXPECT_EQ(w.Canvas().Presents(), before + 1);
-    ASSERT_GE(clock.waits.size(), 2u);
-    EXPECT_LE(clock.waits.front(), P().FrameInterval() + 1e-9) << "woken at the next frame to present";
+    EXPECT_EQ(P().Waits(), waitsBefore + 1);
+    ASSERT_EQ(clock.waits.size(), 1u) << "one sleep, not one per frame";
+    EXPECT_EQ(w.Canvas().Presents(), before + 1) << "shown when the wait ended";
+    EXPECT_FALSE(r.HasPainted());
+    EXPECT_TRUE(w.Canvas().LastPresented().contains(QPoint(10, 10)));
 }
 
 // Input arriving while a paced sweep waits acts at that same pump: the right

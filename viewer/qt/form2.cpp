@@ -240,6 +240,9 @@ Form2::Form2(QWidget* parent, const ZembranoOptions& options)
 
     timer_.SetInterval(1);
     timer_.SetEnabled(true);
+    // During a run the readout follows the picture, once per frame: a label
+    // set at every step would be laid out and sent to the screen each time.
+    platform_.SetBeforePresent([this] { ShowReadout(); });
     engine_.Form_Load();
     ShowReadout();
     FitScreen();
@@ -366,9 +369,9 @@ void Form2::Tick() {
 
 void Form2::PumpEvents() {
     if (paused_ && steps_ > 0) --steps_;  // this step was asked for
-    ShowReadout();
     platform_.PumpEvents();
     if (!Holding()) return;
+    ShowReadout();
     SyncTimer();
     emit Held();
     // Waiting for events, not polling: the window repaints, resizes and
