@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/patterned_carpet.h"
 #include "carpet/carpet.h"
 #include "tests/support/fake_carpet_window.h"
 #include "tests/support/scripted_random.h"
@@ -25,7 +26,7 @@
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
-constexpr int kNCol = 11;
+constexpr int kNCol = bench_support::kPatternColours;
 
 // An engine with a full-HD window, a patterned grid and a palette, in the state
 // the cycle leaves before its sweep.
@@ -38,20 +39,7 @@ struct Scene {
     Scene() {
         window.Attach(engine);
         engine.Form_Resize();
-        s.CycleState = 0;
-        s.Pi = 4 * std::atan(1.0);
-        s.NCol = kNCol;
-        for (int k = 0; k < 16; ++k) s.Pal[k] = host::ColourRgb(20 * k, 255 - 13 * k, 60 + 11 * k);
-        s.grid.Create(s.HalfW, s.HalfH);
-        for (int u = 0; u <= s.HalfW; ++u)
-            for (int v = 0; v <= s.HalfH; ++v) s.grid.Cell(u, v) = static_cast<std::int16_t>((7 * u + 3 * v + u * v / 64) % kNCol);
-        s.Mirror = 0;
-        s.XFrom = 0;
-        s.XTo = s.HalfW;
-        s.YFrom = 0;
-        s.YTo = s.HalfH;
-        s.SweepStep = 1;
-        engine.Opts().forcedDirection = 1;  // tk7, tk8, tk9: outward
+        bench_support::PreparePatternedCarpet(engine);
     }
 
     void Run(int sweep) {

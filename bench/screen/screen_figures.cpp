@@ -1,0 +1,385 @@
+// On-screen figures: each sweep kind and a light-clock run in the real windows
+// on the X display named by DISPLAY (a virtual server at 1920 x 1080 is meant;
+// run-on-xvfb starts one), beside the engine alone on an in-memory window in
+// the same run. Per case: the time until the picture is shown whole, the
+// processor time of this program and of the X server, the frames presented,
+// the pixels handed to Qt against the pixels painted, and how many display
+// frames a click sent through the X server waits before its handler runs.
+// Three ways of presenting run side by side: paced (as shipped), unpaced with
+// one present per frame, and unpaced with a present at every pump.
+//
+//   bench/screen/run-on-xvfb build-release/bench/screen/screen_figures [repeats] [case] [ways]
+//
+// case: a substring of the case names (tk1 ... tk9, "clock"); all by default.
+// ways: some of the letters p (paced), f (unpaced, per frame), e (unpaced,
+// every pump); all three by default.
+
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/patterned_carpet.h"
+#include "carpet/carpet.h"
+#include "carpet/memory_window.h"
+#include "carpet/qt/weaver_window.h"
+#include "host/random.h"
+#include "viewer/memory_window.h"
+#include "viewer/qt/form2.h"
+
+namespace {
+
+constexpr int kWidth = 1920, kHeight = 1080;
+
+double Seconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double CpuSeconds() { return Seconds(CLOCK_PROCESS_CPUTIME_ID); }
+
+// Processor time of another process (the X server): its CPU clock where the
+// kernel lends it, else user plus system time from /proc/<pid>/stat (in
+// ticks of usually 10 ms, so summed over many images).
+double CpuSecondsOf(long pid) {
+    if (pid <= 0) return 0.0;
+    clockid_t clock{};
+    if (clock_getcpuclockid(static_cast<pid_t>(pid), &clock) == 0) {
+        timespec t{};
+        if (clock_gettime(clock, &t) == 0) return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    }
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) return 0.0;
+    std::istringstream rest(line.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i)
+        if (i == 14 || i == 15) ticks += std::stod(field);
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string a, b, c;
+    in >> a >> b >> c;
+    return a + " " + b + " " + c;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Clicks of the middle button sent to a window through the X server by a
+// connection of its own, as another client's input would come, one at a time
+// at random moments; the press is timed from its sending to its arrival at
+// the window. The middle button only switches the pause between images.
+class Clicker {
+public:
+    Clicker() {
+        qApp->installEventFilter(&filter_);
+        filter_.owner = this;
+    }
+    ~Clicker() {
+        Stop();
+        qApp->removeEventFilter(&filter_);
+    }
+
+    void Start(unsigned window) {
+        latencies_.clear();
+        running_ = true;
+        thread_ = std::thread([this, window] { Run(window); });
+    }
+    // The latencies of the clicks that arrived, in seconds.
+    std::vector<double> Stop() {
+        running_ = false;
+        if (thread_.joinable()) thread_.join();
+        std::lock_guard<std::mutex> lock(mutex_);
+        return latencies_;
+    }
+    // The processor time of the sending thread in the last Start..Stop, not
+    // the program's.
+    double OwnCpu() const { return ownCpu_; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    struct Filter : QObject {
+        Clicker* owner = nullptr;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
+                owner->Arrived();
+            return false;
+        }
+    };
+
+    void Arrived() {
+        const auto now = Clock::now();
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!waiting_) return;  // the same press seen again by another widget
+        waiting_ = false;
+        latencies_.push_back(std::chrono::duration<double>(now - sent_).count());
+    }
+
+    void Run(unsigned window) {
+        const double cpu = Seconds(CLOCK_THREAD_CPUTIME_ID);
+        RunClicks(window);
+        ownCpu_ = Seconds(CLOCK_THREAD_CPUTIME_ID) - cpu;
+    }
+
+    void RunClicks(unsigned window) {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c)) {
+            xcb_disconnect(c);
+            return;
+        }
+        std::mt19937 rng(12345);
+        std::uniform_int_distribution<int> gapMs(15, 45);
+        while (running_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(gapMs(rng)));
+            if (!running_) break;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                waiting_ = true;
+                sent_ = Clock::now();
+            }
+            Send(c, window, XCB_BUTTON_PRESS);
+            Send(c, window, XCB_BUTTON_RELEASE);
+            xcb_flush(c);
+            // The next click only after this one arrived (or was lost).
+            for (int i = 0; i < 2000 && running_; ++i) {
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    if (!waiting_) break;
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            }
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        waiting_ = false;
+        xcb_disconnect(c);
+    }
+
+    static void Send(xcb_connection_t* c, unsigned window, std::uint8_t type) {
+        xcb_button_press_event_t e{};
+        e.response_type = type;
+        e.detail = 2;  // the middle button
+        e.event = window;
+        e.root = 0;
+        e.child = XCB_NONE;
+        e.event_x = e.root_x = 40;
+        e.event_y = e.root_y = 40;
+        e.same_screen = 1;
+        e.state = type == XCB_BUTTON_RELEASE ? XCB_BUTTON_MASK_2 : 0;
+        const std::uint32_t mask = type == XCB_BUTTON_PRESS ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE;
+        xcb_send_event(c, 0, window, mask, reinterpret_cast<const char*>(&e));
+    }
+
+    Filter filter_;
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+    std::mutex mutex_;
+    bool waiting_ = false;
+    Clock::time_point sent_;
+    std::vector<double> latencies_;
+    double ownCpu_ = 0;
+};
+
+enum class Mode { Paced, PerFrame, EveryPump };
+const char* Name(Mode m) {
+    switch (m) {
+        case Mode::Paced: return "paced, per frame";
+        case Mode::PerFrame: return "unpaced, per frame";
+        default: return "unpaced, every pump";
+    }
+}
+
+struct Figures {
+    double seconds = 0, cpu = 0, server = 0;
+    long long frames = 0, pumps = 0;
+    double painted = 0, handed = 0;
+    std::vector<double> clicks;  // seconds
+};
+
+void Configure(host::qt::Platform& p, Mode mode, double frameInterval) {
+    p.SetPaced(mode == Mode::Paced);
+    // A microsecond's frames: a present at every pump.
+    p.SetFrameInterval(mode == Mode::EveryPump ? 1e-6 : frameInterval);
+}
+
+double EngineSweep(int sweep) {
+    carpet::MemoryWindow window(kWidth, kHeight);
+    host::Random random;
+    carpet::Carpet engine(window, random);
+    engine.Form_Resize();
+    bench_support::PreparePatternedCarpet(engine);
+    engine.Opts().forcedSweep = sweep;
+    const double cpu = CpuSeconds();
+    engine.RunSweep();
+    return CpuSeconds() - cpu;
+}
+
+// Waits until the display server has handled everything that was sent.
+void Settle() {
+    QApplication::processEvents();
+    QApplication::sync();
+}
+
+template <class Run>
+Figures Measure(QWidget& window, host::qt::Canvas& canvas, host::qt::Platform& platform, long serverPid, Clicker& clicker,
+                Run run) {
+    platform.PresentNow();  // what was painted before (a cleared surface) is not this case's
+    Settle();
+    const long long frames = canvas.Presents(), handed = canvas.PresentedPixels(), pumps = platform.Pumps();
+    const auto painted = canvas.Surface().PixelsPainted();
+    const double cpu = CpuSeconds(), server = CpuSecondsOf(serverPid);
+    QElapsedTimer wall;
+    wall.start();
+    clicker.Start(static_cast<unsigned>(window.winId()));
+    run();
+    platform.PresentNow();
+    Settle();
+    Figures f;
+    f.seconds = static_cast<double>(wall.nsecsElapsed()) * 1e-9;
+    f.clicks = clicker.Stop();
+    f.cpu = CpuSeconds() - cpu - clicker.OwnCpu();
+    f.server = CpuSecondsOf(serverPid) - server;
+    f.frames = canvas.Presents() - frames;
+    f.pumps = platform.Pumps() - pumps;
+    f.painted = static_cast<double>(canvas.Surface().PixelsPainted() - painted);
+    f.handed = static_cast<double>(canvas.PresentedPixels() - handed);
+    return f;
+}
+
+void Header() {
+    std::printf(
+        "| case | presenting | shown after | CPU, program | CPU, X server | (program + server) / engine | frames | "
+        "frames/s | handed / painted | clicks | click wait, median / worst (frames) |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|\n");
+}
+
+void Print(const std::string& name, Mode mode, const Figures& f, double engine, double frameInterval) {
+    const double worst = f.clicks.empty() ? 0.0 : *std::max_element(f.clicks.begin(), f.clicks.end());
+    std::printf("| %s | %s | %.2f s | %.1f ms | %.1f ms | %.2f | %lld | %.0f | %.2f | %zu | %.2f / %.2f |\n", name.c_str(),
+                Name(mode), f.seconds, f.cpu * 1e3, f.server * 1e3, engine > 0 ? (f.cpu + f.server) / engine : 0.0,
+                f.frames, static_cast<double>(f.frames) / f.seconds, f.painted > 0 ? f.handed / f.painted : 0.0,
+                f.clicks.size(), Median(f.clicks) / frameInterval, worst / frameInterval);
+    std::fflush(stdout);
+}
+
+std::vector<Mode> modes = {Mode::Paced, Mode::PerFrame, Mode::EveryPump};
+
+bool Wanted(const std::string& name, const std::string& filter) {
+    return filter.empty() || name.find(filter) != std::string::npos;
+}
+
+void Sweeps(long serverPid, int repeats, const std::string& filter, Clicker& clicker) {
+    carpet::qt::WeaverWindow w;
+    w.move(0, 0);
+    w.resize(kWidth, kHeight);
+    w.show();
+    w.Text1().hide();
+    Settle();
+    const double frameInterval = w.Platform().FrameInterval();
+    std::printf("weaver: client area %d x %d, frame interval %.1f ms\n\n", w.ClientWidth(), w.ClientHeight(),
+                frameInterval * 1e3);
+    Header();
+    for (int sweep = 1; sweep <= 9; ++sweep) {
+        const std::string name = "tk" + std::to_string(sweep);
+        if (!Wanted(name, filter)) continue;
+        std::vector<double> engine;
+        for (int i = 0; i < repeats; ++i) engine.push_back(EngineSweep(sweep));
+        std::printf("| %s | engine alone | | %.1f ms | | | | | | | |\n", name.c_str(), Median(engine) * 1e3);
+        for (Mode mode : modes) {
+            Configure(w.Platform(), mode, frameInterval);
+            for (int i = 0; i < repeats; ++i) {
+                w.Surface().ClearSurface();
+                bench_support::PreparePatternedCarpet(w.Engine());
+                w.Engine().Opts().forcedSweep = sweep;
+                const Figures f = Measure(w, w.Canvas(), w.Platform(), serverPid, clicker, [&] { w.Engine().RunSweep(); });
+                Print(name, mode, f, Median(engine), frameInterval);
+            }
+        }
+    }
+    Configure(w.Platform(), Mode::Paced, frameInterval);
+}
+
+// A light-clock frame and run at the start-up settings; the window at its
+// opening size, or resized to fill the screen.
+void Runs(long serverPid, int repeats, bool fullScreen, Clicker& clicker) {
+    viewer::qt::Form2 form;
+    form.Timer1().SetInterval(1 << 30);  // frames by hand
+    form.move(0, 0);
+    if (fullScreen) form.resize(kWidth, kHeight);
+    form.show();
+    Settle();
+    const int w = form.DrawingCanvas().Surface().Width(), h = form.DrawingCanvas().Surface().Height();
+    const double frameInterval = form.HostPlatform().FrameInterval();
+    std::printf("\nZembrano: light clock, start-up settings, window %d x %d, canvas %d x %d\n\n", form.width(),
+                form.height(), w, h);
+    Header();
+    std::vector<double> engine;
+    for (int i = 0; i < repeats; ++i) {
+        viewer::MemoryWindow twin(w, h);
+        viewer::Viewer eng(twin);
+        twin.Attach(eng);
+        twin.Start();
+        const double cpu = CpuSeconds();
+        twin.Tick();
+        engine.push_back(CpuSeconds() - cpu);
+    }
+    std::printf("| frame and run | engine alone | | %.1f ms | | | | | | | |\n", Median(engine) * 1e3);
+    for (Mode mode : modes) {
+        Configure(form.HostPlatform(), mode, frameInterval);
+        for (int i = 0; i < repeats; ++i) {
+            const Figures f = Measure(form, form.DrawingCanvas(), form.HostPlatform(), serverPid, clicker,
+                                      [&] { form.TimerGuard().Fire(); });
+            Print("frame and run", mode, f, Median(engine), frameInterval);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const long serverPid = std::getenv("SERVER_PID") ? std::atol(std::getenv("SERVER_PID")) : 0;
+    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const std::string filter = argc > 2 ? argv[2] : "";
+    if (argc > 3) {
+        const std::string ways = argv[3];
+        modes.clear();
+        if (ways.find('p') != std::string::npos) modes.push_back(Mode::Paced);
+        if (ways.find('f') != std::string::npos) modes.push_back(Mode::PerFrame);
+        if (ways.find('e') != std::string::npos) modes.push_back(Mode::EveryPump);
+    }
+    std::printf("load average at the start: %s\n\n", LoadAverage().c_str());
+    Clicker clicker;
+    Sweeps(serverPid, repeats, filter, clicker);
+    if (Wanted("clock", filter)) {
+        Runs(serverPid, repeats, false, clicker);
+        Runs(serverPid, repeats, true, clicker);
+    }
+    std::printf("\nload average at the end: %s\n", LoadAverage().c_str());
+    return 0;
+}
