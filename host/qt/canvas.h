@@ -100,9 +100,11 @@ public:
     bool Paced() const noexcept { return paced_; }
     // nullptr: the monotonic clock. The clock must outlive the platform.
     void SetClock(Clock* clock);
-    // Seconds between display frames (from the screen's refresh rate).
+    // Seconds between display frames (from the screen's refresh rate). Zero,
+    // negative or not a number: a frame at every pump (the frame grid needs a
+    // positive cell).
     double FrameInterval() const noexcept { return frameInterval_; }
-    void SetFrameInterval(double seconds) noexcept { frameInterval_ = seconds; }
+    void SetFrameInterval(double seconds) noexcept { frameInterval_ = seconds > kMinFrameInterval ? seconds : kMinFrameInterval; }
     // Runs before every present: for widgets that show the state of a running
     // loop, which need not change more often than the screen.
     void SetBeforePresent(std::function<void()> update) { beforePresent_ = std::move(update); }
@@ -150,6 +152,7 @@ private:
     Clock* clock_;
     Pace pace_;
     bool paced_ = true;
+    static constexpr double kMinFrameInterval = 1e-9;
     double frameInterval_;
     double nextFrame_ = 0;
     std::uint64_t pixelsAtLastPump_ = 0;

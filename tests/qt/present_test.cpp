@@ -86,6 +86,24 @@ TEST_F(Presenting, ARegionPaintedOverSeveralPumpsIsPresentedOnceAFrameHasPassed)
     EXPECT_EQ(w.Canvas().Presents(), first + 1);
 }
 
+// No frame interval (a test's or a benchmark's choice): every pump that follows
+// painting presents, rather than the frame grid breaking down.
+TEST_F(Presenting, WithoutAFrameIntervalEveryPumpAfterPaintingPresents) {
+    P().SetPaced(false);
+    for (const double interval : {0.0, -1.0, std::nan("")}) {
+        SCOPED_TRACE(interval);
+        P().SetFrameInterval(interval);
+        EXPECT_GT(P().FrameInterval(), 0.0);
+        for (int i = 0; i < 3; ++i) {
+            const long long before = w.Canvas().Presents();
+            w.Surface().PlotPoint(static_cast<float>(10 * i), 0, kRed);
+            clock.Advance(1e-6);
+            Pump();
+            EXPECT_EQ(w.Canvas().Presents(), before + 1) << i;
+        }
+    }
+}
+
 // A whole sweep on a clock that never moves: one present at its first pump,
 // none during it, and the whole rest when the tick ends, so the screen shows
 // exactly the finished picture.
