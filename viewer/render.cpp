@@ -98,7 +98,7 @@ const std::string& RenderUsage() {
         "Exit status:\n"
         "  0  done\n"
         "  1  failed: a file not written, not enough memory\n"
-        "  2  bad arguments\n";
+        "  2  bad arguments (also --out and --dump naming one file)\n";
     return usage;
 }
 

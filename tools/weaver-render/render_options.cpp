@@ -242,7 +242,8 @@ std::string Usage() {
            "Exit status:\n"
            "  0  done\n"
            "  1  failed: a file not written, no picture found, not enough memory\n"
-           "  2  bad arguments, or a --replay file that is not a saved carpet this version can make\n";
+           "  2  bad arguments (also --grid and --out naming one file, ImageKind=2 with --out or\n"
+           "     --count), or a --replay file that is not a saved carpet this version can make\n";
 }
 
 }  // namespace weaver_render
