@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <thread>
 
 #include "carpet/carpet.h"
@@ -122,8 +123,12 @@ bool Carpet::ComputeCellsOnTwoCores() {
     const double split = host::Int((s_.HalfH + 1) / 2);
     MemoryWindow lowerWindow(0, 0), upperWindow(0, 0);
     Carpet lower(lowerWindow, random_), upper(upperWindow, random_);
-    lower.s_ = s_;
-    upper.s_ = s_;
+    try {
+        lower.s_ = s_;
+        upper.s_ = s_;
+    } catch (const std::bad_alloc&) {
+        return false;  // no memory for the twins' grids: one core does it
+    }
     lower.options_ = options_;
     upper.options_ = options_;
     // This thread's twin answers for the window; the other one only listens

@@ -1,6 +1,7 @@
 // Form1: the carpet window's handlers. They only change state, clear the
 // surface and show or hide the info text; all drawing is done by the cycle.
 
+#include <new>
 #include <string>
 
 #include "carpet/carpet.h"
@@ -78,6 +79,11 @@ void Carpet::Form_Resize() {
     if (window_.OuterWidthTwips() < kMinOuterWidthTwips) window_.SetOuterWidthTwips(kMinOuterWidthTwips);
     s_.CycleState = 1;
     if (window_.State() == host::WindowState::Minimized) return;
+
+    // Room for the grids of this size first, while a running sweep still
+    // reads the old cells; a window that memory cannot fill shrinks its surface.
+    while (!s_.grid.Reserve(host::Int(window_.ClientWidth() * 0.5) + 1, host::Int(window_.ClientHeight() * 0.5) + 1))
+        if (!window_.ShrinkSurface()) throw std::bad_alloc();
 
     const double W = window_.ClientWidth();
     const double H = window_.ClientHeight();

@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "host/colour.h"
+#include "host/memory.h"
 #include "host/numeric.h"
 
 namespace carpet {
@@ -18,12 +20,30 @@ namespace carpet {
 class Grid {
 public:
     // A new grid, every cell 0; the previous cells are discarded (the storage
-    // is reused).
+    // is reused unless it is far larger than needed). Throws std::bad_alloc
+    // when memory runs short.
     void Create(double halfW, double halfH) {
+        const std::size_t n = CellCount(halfW, halfH);
+        if (!host::AllocationAllowed(n * sizeof(std::int16_t))) throw std::bad_alloc();
+        if (cells_.capacity() / 2 > n) std::vector<std::int16_t>().swap(cells_);
         columns_ = static_cast<int>(halfW) + 1;
         rows_ = static_cast<int>(halfH) + 1;
-        cells_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0);
+        cells_.assign(n, 0);
     }
+    // Makes room for a grid of these half sizes without changing the cells;
+    // false when memory runs short.
+    bool Reserve(double halfW, double halfH) noexcept {
+        const std::size_t n = CellCount(halfW, halfH);
+        if (cells_.capacity() >= n) return true;
+        if (!host::AllocationAllowed(n * sizeof(std::int16_t))) return false;
+        try {
+            cells_.reserve(n);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
+    std::size_t BytesHeld() const noexcept { return cells_.capacity() * sizeof(std::int16_t); }
 
     int Columns() const noexcept { return columns_; }  // HalfW + 1
     int Rows() const noexcept { return rows_; }        // HalfH + 1
@@ -52,6 +72,9 @@ public:
     const std::vector<std::int16_t>& Cells() const noexcept { return cells_; }
 
 private:
+    static std::size_t CellCount(double halfW, double halfH) noexcept {
+        return (static_cast<std::size_t>(halfW) + 1) * (static_cast<std::size_t>(halfH) + 1);
+    }
     // Column by column: the cell loop runs X outside and Y inside.
     std::size_t Index(int x, int y) const noexcept {
         return static_cast<std::size_t>(x) * static_cast<std::size_t>(rows_) + static_cast<std::size_t>(y);

@@ -32,6 +32,12 @@ public:
     virtual void SetTextSize(int widthPixels, int heightPixels) = 0;
 
     virtual host::Timer& Timer1() = 0;
+
+    // Memory for a grid to go with the surface ran short: a window makes the
+    // surface smaller, so that the carpets are woven at the largest size it
+    // can hold (the client area then reads the surface's size), and returns
+    // true; false where a smaller picture is no answer.
+    virtual bool ShrinkSurface() { return false; }
 };
 
 }  // namespace carpet

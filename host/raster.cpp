@@ -2,12 +2,49 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
+#include <utility>
+
+#include "host/memory.h"
 
 namespace host {
 
-void Raster::Resize(int width, int height) {
-    width_ = std::max(0, width);
-    height_ = std::max(0, height);
+namespace {
+// Storage of a vector for n elements: none larger than twice that is kept,
+// and what it holds is given back before a larger block is taken, so that
+// the old and the new never both count against memory.
+template <class T>
+bool Fit(std::vector<T>& v, std::size_t n) noexcept {
+    if (v.capacity() >= n && v.capacity() / 2 <= n) return true;
+    std::vector<T>().swap(v);
+    try {
+        v.reserve(n);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool Raster::Reserve(int width, int height) noexcept {
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const std::size_t blocks = ((static_cast<std::size_t>(width) + kSpanBlock - 1) >> kSpanShift) *
+                               static_cast<std::size_t>(height);
+    if (!AllocationAllowed(PictureBytes(width, height)) || !Fit(pixels_, pixels) || !Fit(spans_, blocks)) {
+        std::vector<std::uint32_t>().swap(pixels_);
+        std::vector<BlockSpan>().swap(spans_);
+        width_ = height_ = 0;
+        blocksW_ = 0;
+        return false;
+    }
+    return true;
+}
+
+void Raster::Take(int width, int height) noexcept {
+    ++sizes_;
+    width_ = width;
+    height_ = height;
+    // Within the capacity just reserved: no allocation.
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), ToArgb(background_));
     blocksW_ = (static_cast<std::size_t>(width_) + kSpanBlock - 1) >> kSpanShift;
     spans_.assign(blocksW_ * static_cast<std::size_t>(height_), BlockSpan{});
@@ -18,6 +55,50 @@ void Raster::Resize(int width, int height) {
         SetPixelScale();
     else
         RecomputeScale();
+}
+
+void Raster::Resize(int width, int height) {
+    width = std::max(0, width);
+    height = std::max(0, height);
+    if (!Reserve(width, height)) {
+        Take(0, 0);
+        throw std::bad_alloc();
+    }
+    Take(width, height);
+}
+
+bool Raster::ResizeWithin(int width, int height) {
+    width = std::max(0, width);
+    height = std::max(0, height);
+    if (Reserve(width, height)) {
+        Take(width, height);
+        return true;
+    }
+    // The largest size of the same shape that fits, found by halving the
+    // interval of the longer side; the shorter follows it in proportion.
+    const bool wide = width >= height;
+    const int longSide = wide ? width : height;
+    const int shortSide = wide ? height : width;
+    auto sizeFor = [&](int side) {
+        const int other = static_cast<int>(static_cast<long long>(side) * shortSide / std::max(1, longSide));
+        return wide ? std::pair{side, other} : std::pair{other, side};
+    };
+    int fits = 0, fails = longSide;
+    while (fails - fits > 1) {
+        const int mid = fits + (fails - fits) / 2;
+        const auto [w, h] = sizeFor(mid);
+        if (Reserve(w, h))
+            fits = mid;
+        else
+            fails = mid;
+    }
+    const auto [w, h] = sizeFor(fits);
+    if (!Reserve(w, h)) {
+        Take(0, 0);
+        return false;
+    }
+    Take(w, h);
+    return false;
 }
 
 void Raster::SetPixelScale() noexcept {
@@ -39,8 +120,19 @@ void Raster::RecomputeScale() noexcept {
     sy_ = bottom_ != top_ ? height_ / (bottom_ - top_) : 1.0;
 }
 
-void Raster::ClearSurface() noexcept {
-    std::fill(pixels_.begin(), pixels_.end(), ToArgb(background_));
+void Raster::ClearSurface() {
+    const std::uint32_t argb = ToArgb(background_);
+    const long long sizes = sizes_;
+    for (std::size_t at = 0, n = pixels_.size(); at < n;) {
+        const std::size_t end = std::min(n, at + kAnswerPixels);
+        std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(at), pixels_.begin() + static_cast<std::ptrdiff_t>(end),
+                  argb);
+        at = end;
+        if (at == n || !answer_) continue;
+        ++answers_;
+        if (answer_()) break;       // ended: nobody sees the rest
+        if (sizes_ != sizes) break;  // resized meanwhile: all background
+    }
     current_ = {0.0f, 0.0f};
     ForgetPainted();
     allDirty_ = true;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "host/colour.h"
@@ -36,8 +37,25 @@ public:
 
     // New size in pixels: the surface is filled with the background. A user
     // scale stays (its corners now map to the new size); the pixel scale stays
-    // a pixel scale.
+    // a pixel scale. Storage far larger than the new size is given back.
+    // Throws std::bad_alloc when memory for the size runs short (or
+    // host::AllocationAllowed refuses it); the surface is then 0 x 0.
     void Resize(int width, int height);
+    // The same for a window: when memory for width x height runs short, the
+    // surface takes the largest size of the same shape that it can hold
+    // (0 x 0 at worst) and false is returned.
+    bool ResizeWithin(int width, int height);
+    // To about half the pixels, of the same shape, when memory for what the
+    // surface goes with runs short; false when it has none left.
+    bool Shrink() {
+        if (width_ == 0 && height_ == 0) return false;
+        ResizeWithin(width_ * 7 / 10, height_ * 7 / 10);
+        return true;
+    }
+    // Bytes of storage the surface holds now (pixels and painted spans).
+    std::size_t BytesHeld() const noexcept {
+        return pixels_.capacity() * sizeof(std::uint32_t) + spans_.capacity() * sizeof(BlockSpan);
+    }
 
     int Width() const noexcept { return width_; }
     int Height() const noexcept { return height_; }
@@ -94,7 +112,16 @@ public:
     // An outline of radius r (horizontal units) around (x, y).
     void DrawCircle(float x, float y, float r, Colour c) noexcept;
     // Fills the surface with the background; CurrentPoint becomes (0, 0).
-    void ClearSurface() noexcept;
+    // A surface larger than kAnswerPixels is filled in bands with the answer
+    // (if any) called between them. When the answer resizes the surface, the
+    // clear is done (a new size is all background); when it returns true
+    // (the program has ended), the rest is left as it is.
+    void ClearSurface();
+    static constexpr std::size_t kAnswerPixels = std::size_t{1} << 23;
+    // Lets a window keep answering during a long clear. Empty: none.
+    void SetAnswer(std::function<bool()> answer) { answer_ = std::move(answer); }
+    // Answers called so far.
+    long long Answers() const noexcept { return answers_; }
 
     // A user coordinate in pixel units (may lie outside); the pixel painted is
     // the nearest, ties to even.
@@ -145,6 +172,11 @@ private:
         paintedRowMax_ = std::max(paintedRowMax_, py);
     }
 
+    // Storage for width x height, without filling it; false (and nothing
+    // held) when memory runs short.
+    bool Reserve(int width, int height) noexcept;
+    // The size taken: filled with the background, every pixel to present.
+    void Take(int width, int height) noexcept;
     void ForgetPainted() noexcept;
     void RecomputeScale() noexcept;
     void PlotWide(double fx, double fy, std::uint32_t argb) noexcept;
@@ -173,6 +205,9 @@ private:
     bool allDirty_ = false;
     int paintedRowMin_ = 0, paintedRowMax_ = -1;
     std::uint64_t pixelsPainted_ = 0;
+    std::function<bool()> answer_;
+    long long answers_ = 0;
+    long long sizes_ = 0;  // sizes taken, to notice one taken during an answer
     // Workspace of TakePainted, kept to avoid allocating per frame.
     std::vector<PixelRect> taken_, row_, band_;
 };

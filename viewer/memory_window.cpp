@@ -21,7 +21,10 @@ void MemoryWindow::Start() {
 void MemoryWindow::ApplyClientSize(int width, int height) {
     clientW_ = std::max(0, width);
     clientH_ = std::max(0, height);
-    raster_.Resize(clientW_, clientH_);
+    if (fitToMemory_)
+        raster_.ResizeWithin(clientW_, clientH_);
+    else
+        raster_.Resize(clientW_, clientH_);
 }
 
 int MemoryWindow::DrawingWidthPixels() const {

@@ -54,6 +54,10 @@ public:
     void Close();                  // Form2's close box
     // One timer tick, if the timer is enabled and no tick is running.
     bool Tick();
+    // As a window does: a client size whose surface memory cannot hold gives
+    // the largest surface of the same shape that it can (otherwise a resize
+    // throws std::bad_alloc).
+    void FitSurfaceToMemory(bool fit) noexcept { fitToMemory_ = fit; }
 
     // What the window shows.
     int Pumps() const { return pumps_; }
@@ -131,6 +135,7 @@ private:
     int resizes_ = 0;
     bool ended_ = false;
     bool inTick_ = false;
+    bool fitToMemory_ = false;
     bool panelVisible_ = true;
 
     // The controls as designed.

@@ -57,6 +57,7 @@ public:
     void SetText(const std::string& text) override;
     void SetTextSize(int widthPixels, int heightPixels) override;
     host::Timer& Timer1() override { return *timer_; }
+    bool ShrinkSurface() override { return canvas_->ShrinkRaster(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -34,8 +34,9 @@ bool Canvas::SyncSize() {
     const qreal dpr = devicePixelRatioF();
     const int w = static_cast<int>(std::lround(width() * dpr));
     const int h = static_cast<int>(std::lround(height() * dpr));
-    if (w == raster_.Width() && h == raster_.Height()) return false;
-    raster_.Resize(w, h);
+    if (QSize(w, h) == asked_) return false;
+    asked_ = QSize(w, h);
+    raster_.ResizeWithin(w, h);
     return true;
 }
 
@@ -86,13 +87,21 @@ bool Canvas::Present() {
 // One drawImage at the origin, clipped by Qt to the region being painted: each
 // device pixel comes from the raster pixel at the same place, whatever the
 // scale factor, so nothing is stretched or left behind.
-void Canvas::paintEvent(QPaintEvent*) {
+void Canvas::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const qreal dpr = devicePixelRatioF();
+    if (Reduced()) {
+        const Colour c = raster_.Background();
+        const QRect shown(0, 0, static_cast<int>(std::floor(raster_.Width() / dpr)),
+                          static_cast<int>(std::floor(raster_.Height() / dpr)));
+        for (const QRect& r : event->region().subtracted(shown))
+            painter.fillRect(r, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    }
     if (raster_.Width() == 0 || raster_.Height() == 0) return;
     // Writable, so that setting the ratio does not copy the whole picture at
     // every paint (as it would for a read-only image).
     QImage image = RasterImage(raster_);
-    image.setDevicePixelRatio(devicePixelRatioF());
-    QPainter painter(this);
+    image.setDevicePixelRatio(dpr);
     painter.drawImage(QPointF(0, 0), image);
 }
 
@@ -160,8 +169,7 @@ void Platform::WaitUntil(double until) {
 
 void Platform::PumpEvents() {
     // What happened while the window was only answering comes first.
-    for (std::size_t i = 0; i < held_.size() && !ended_; ++i) held_[i]();
-    held_.clear();
+    RunHeld();
     Answered();
     if (!ended_) {
         ++pumps_;
@@ -180,21 +188,37 @@ void Platform::PumpEvents() {
     if (ended_) throw ProgramEnded{};
 }
 
+void Platform::RunHeld() {
+    std::vector<std::function<void()>> held;
+    while (!held_.empty() && !ended_) {
+        held.swap(held_);
+        for (std::size_t i = 0; i < held.size() && !ended_; ++i) held[i]();
+        held.clear();
+    }
+    held_.clear();
+}
+
 void Platform::KeepAnswering() {
-    if (ended_) throw ProgramEnded{};
+    if (Answer()) throw ProgramEnded{};
+}
+
+bool Platform::Answer() {
+    if (ended_) return true;
+    if (answering_) return false;  // a long step inside an answer's own events
     if (!sinceAnswer_.isValid()) Answered();
-    if (sinceAnswer_.elapsed() < answerIntervalMs_) return;
+    if (sinceAnswer_.elapsed() < answerIntervalMs_) return false;
     answering_ = true;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     answering_ = false;
     Answered();
-    if (ended_) throw ProgramEnded{};
+    return ended_;
 }
 
 void Platform::Handle(std::function<void()> handler) {
     if (ended_) return;
-    if (answering_)
+    // Once one is kept, those after it wait too, so that the order holds.
+    if (answering_ || !held_.empty())
         held_.push_back(std::move(handler));
     else
         handler();

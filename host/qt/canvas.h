@@ -32,8 +32,15 @@ public:
     // its next update; false when nothing was painted.
     bool Present();
     // Brings the raster to the widget's current size in device pixels; true
-    // when the size changed (the raster is then cleared).
+    // when the size changed (the raster is then cleared). When memory for
+    // that size runs short, the raster takes the largest size of the same
+    // shape it can hold, shown at the top-left corner with the rest of the
+    // widget in the background colour; the next new size tries again.
     bool SyncSize();
+    // Memory for what goes with the raster ran short: about half the pixels.
+    bool ShrinkRaster() { return raster_.Shrink(); }
+    // The raster is smaller than the widget because memory ran short.
+    bool Reduced() const noexcept { return raster_.Width() != asked_.width() || raster_.Height() != asked_.height(); }
 
     // What the presents handed to Qt so far: their count, the device pixels
     // they covered, and the last one's region in logical pixels.
@@ -51,6 +58,7 @@ protected:
 
 private:
     Raster raster_;
+    QSize asked_{-1, -1};  // device pixels of the last size synced to
     std::vector<PixelRect> painted_;
     QRegion lastPresented_;
     long long presents_ = 0;
@@ -119,9 +127,15 @@ public:
     // Hold), so the window repaints and can be closed. Throws
     // host::ProgramEnded when the program was ended.
     void KeepAnswering();
+    // The same without the throw, for long work inside an event's handler,
+    // which must return into Qt: true when the program has ended.
+    bool Answer();
     // How a window's event handler calls into its engine: at once, or while
-    // answering kept for the next pump; never once the program has ended.
+    // answering (and after, until they ran) kept for the next pump or
+    // RunHeld, in order; never once the program has ended.
     void Handle(std::function<void()> handler);
+    // Runs the handlers kept while answering, in the order they came.
+    void RunHeld();
     // A frame by default; tests set 0 to answer at every call.
     void SetAnswerInterval(int ms) { answerIntervalMs_ = ms; }
     bool Answering() const noexcept { return answering_; }

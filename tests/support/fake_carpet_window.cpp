@@ -11,7 +11,7 @@ FakeCarpetWindow::FakeCarpetWindow(int clientWidth, int clientHeight) {
 void FakeCarpetWindow::ApplyClientSize(int w, int h) {
     clientW_ = std::max(0, w);
     clientH_ = std::max(0, h);
-    raster_.Resize(clientW_, clientH_);
+    raster_.ResizeWithin(clientW_, clientH_);
 }
 
 void FakeCarpetWindow::ClickAt(int pump, int button) {

@@ -63,8 +63,11 @@ public:
     void Beep() override { ++beeps_; }
     void EndProgram() override;
     host::WindowState State() const override { return state_; }
-    int ClientWidth() const override { return clientW_; }
-    int ClientHeight() const override { return clientH_; }
+    // The client area the surface covers: smaller than the window when
+    // memory for the window's size ran short, as in the Qt window.
+    int ClientWidth() const override { return raster_.Width(); }
+    int ClientHeight() const override { return raster_.Height(); }
+    bool ShrinkSurface() override { return raster_.Shrink(); }
     int OuterWidthTwips() const override { return (clientW_ + kFrameWidth) * host::kTwipsPerPixel; }
     int OuterHeightTwips() const override { return (clientH_ + kFrameHeight) * host::kTwipsPerPixel; }
     void SetOuterWidthTwips(int twips) override;

@@ -243,6 +243,9 @@ Form2::Form2(QWidget* parent, const ZembranoOptions& options)
     // During a run the readout follows the picture, once per frame: a label
     // set at every step would be laid out and sent to the screen each time.
     platform_.SetBeforePresent([this] { ShowReadout(); });
+    // Clearing a very large surface inside a frame keeps the window
+    // answering: it repaints and hears a close; every other event waits.
+    canvas_->Surface().SetAnswer([this] { return timer_.Running() && platform_.Answer(); });
     engine_.Form_Load();
     ShowReadout();
     FitScreen();
@@ -354,17 +357,25 @@ void Form2::BuildAxisLabels() {
 
 void Form2::Raise(Handler handler) {
     if (tearingDown_ || platform_.Ended()) return;
-    (engine_.*handler)();
-    ShowReadout();
-    SyncTimer();  // a change while paused lets the timer start the next frame
+    platform_.Handle([this, handler] {
+        if (tearingDown_) return;
+        (engine_.*handler)();
+        ShowReadout();
+        SyncTimer();  // a change while paused lets the timer start the next frame
+    });
 }
 
 // Scene needs the scale of the first resize; a window that is not yet shown
 // (or was first shown minimised) has none, and a frame without it would never
 // end its run.
 void Form2::Tick() {
-    if (engine_.State().Radius <= 0) return;
-    Raise(&Viewer::Timer1_Timer);
+    platform_.RunHeld();
+    if (engine_.State().Radius <= 0 || tearingDown_ || platform_.Ended()) return;
+    engine_.Timer1_Timer();
+    ShowReadout();
+    SyncTimer();
+    // What came while a last clear was answering runs now, before anything later.
+    platform_.RunHeld();
 }
 
 void Form2::PumpEvents() {
@@ -376,7 +387,10 @@ void Form2::PumpEvents() {
     emit Held();
     // Waiting for events, not polling: the window repaints, resizes and
     // answers every control while the picture stands still.
-    while (Holding()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (Holding()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        platform_.RunHeld();
+    }
     if (platform_.Ended()) throw host::ProgramEnded{};
 }
 
@@ -520,9 +534,10 @@ void Form2::changeEvent(QEvent* event) {
 }
 
 // Form_Unload ends the program; the info window goes with it.
+// It is the one event heard at once while a long clear is answering.
 void Form2::closeEvent(QCloseEvent* event) {
     event->accept();
-    Raise(&Viewer::Form_Unload);
+    if (!tearingDown_ && !platform_.Ended()) engine_.Form_Unload();
     if (info_) info_->hide();
 }
 
