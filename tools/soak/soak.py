@@ -472,6 +472,7 @@ def main():
     parser.add_argument("--seed", type=int, default=None)
     a = parser.parse_args()
     seed = a.seed if a.seed is not None else random.randrange(2**31)
+    a.bin = os.path.abspath(a.bin)
     binaries = {
         "weaver-render": os.path.join(a.bin, "tools/weaver-render/weaver-render"),
         "zembrano-render": os.path.join(a.bin, "tools/zembrano-render/zembrano-render"),
@@ -484,7 +485,7 @@ def main():
     for tool in ("Xvfb", "xdotool"):
         if not shutil.which(tool):
             sys.exit(f"soak: {tool} is not installed")
-    work = a.work or tempfile.mkdtemp(prefix="soak-")
+    work = os.path.abspath(a.work or tempfile.mkdtemp(prefix="soak-"))
     os.makedirs(work, exist_ok=True)
     log = Log()
     deadline = time.time() + a.minutes * 60
