@@ -84,6 +84,23 @@ BAD_SIZES = ["0x0", "-1x5", "5x-1", "1e2x1e2", " 10x10", "10x 10", "10X10", "x",
              "40000x40000", "32767x1", "1x32767", "16385x16385", "abc", "", "10x", "x10", "0x10"]
 
 
+def choose_outputs(rng, work, table):
+    """Picks one row of (cumulative probability, leading arguments or a function
+    drawing them, [(option, name)]). A name ending in / is a folder, made here;
+    only files are returned as outputs."""
+    kind = rng.random()
+    row = next((r for r in table if kind < r[0]), table[-1])
+    args, outputs = list(row[1]() if callable(row[1]) else row[1]), []
+    for option, name in row[2]:
+        path = os.path.join(work, name)
+        if name.endswith("/"):
+            os.makedirs(path, exist_ok=True)
+        else:
+            outputs.append(path)
+        args += [option, path]
+    return args, outputs
+
+
 def weaver_render_case(rng, work):
     args = []
     size = rng.choice([(rng.randint(1, 40), rng.randint(1, 40)),
@@ -114,21 +131,11 @@ def weaver_render_case(rng, work):
         }
         names = rng.sample(sorted(fixed), rng.randint(1, 4))
         args += ["--set", ",".join(f"{n}={fixed[n]()}" for n in names)]
-    outputs = []
-    kind = rng.random()
-    if kind < 0.7:
-        out = os.path.join(work, "w.png")
-        args += ["--out", out]
-        outputs.append(out)
-    elif kind < 0.85:
-        out = os.path.join(work, "w.txt")
-        args += ["--grid", out]
-        outputs.append(out)
-    else:
-        folder = os.path.join(work, "count") + "/"
-        os.makedirs(folder, exist_ok=True)
-        args += ["--count", str(rng.randint(1, 3)), "--out", folder]
-    return args, outputs
+    count = lambda: ["--count", str(rng.randint(1, 3))]
+    more, outputs = choose_outputs(rng, work, [(0.7, [], [("--out", "w.png")]),
+                                               (0.85, [], [("--grid", "w.txt")]),
+                                               (1.0, count, [("--out", "count/")])])
+    return args + more, outputs
 
 
 def zembrano_render_case(rng, work):
@@ -155,24 +162,11 @@ def zembrano_render_case(rng, work):
         args += ["--runs", str(rng.randint(1, 3))]
     if rng.random() < 0.6:
         args += ["--steps", str(rng.randint(1, 3000))]
-    outputs = []
-    kind = rng.random()
-    if kind < 0.6:
-        out = os.path.join(work, "z.png")
-        args += ["--out", out]
-        outputs.append(out)
-    elif kind < 0.75:
-        out = os.path.join(work, "z.svg")
-        args += ["--out", out]
-        outputs.append(out)
-    elif kind < 0.9:
-        out = os.path.join(work, "z.txt")
-        args += ["--dump", out]
-        outputs.append(out)
-    else:
-        out, dump = os.path.join(work, "z.png"), os.path.join(work, "z.txt")
-        args += ["--out", out, "--dump", dump]
-        outputs += [out, dump]
+    more, outputs = choose_outputs(rng, work, [(0.6, [], [("--out", "z.png")]),
+                                               (0.75, [], [("--out", "z.svg")]),
+                                               (0.9, [], [("--dump", "z.txt")]),
+                                               (1.0, [], [("--out", "z.png"), ("--dump", "z.txt")])])
+    args += more
     return args, outputs
 
 
