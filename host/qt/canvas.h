@@ -112,7 +112,9 @@ public:
     // negative or not a number: a frame at every pump (the frame grid needs a
     // positive cell).
     double FrameInterval() const noexcept { return frameInterval_; }
-    void SetFrameInterval(double seconds) noexcept { frameInterval_ = seconds > kMinFrameInterval ? seconds : kMinFrameInterval; }
+    void SetFrameInterval(double seconds) noexcept {
+        frameInterval_ = seconds > kMinFrameInterval ? seconds : kMinFrameInterval;
+    }
     // Runs before every present: for widgets that show the state of a running
     // loop, which need not change more often than the screen.
     void SetBeforePresent(std::function<void()> update) { beforePresent_ = std::move(update); }
