@@ -146,5 +146,7 @@ inline double Single(double x) noexcept { return static_cast<double>(static_cast
 // shortest decimal form of at most 15 significant digits, with a leading zero
 // (0.15, -0.9).
 std::string NumberText(double x);
+// All 17 significant digits, as printf's %.17g in the C locale: reads back exactly.
+std::string PreciseNumberText(double x);
 
 }  // namespace host

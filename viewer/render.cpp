@@ -1,8 +1,7 @@
 #include "viewer/render.h"
 
-#include <cstdio>
-
 #include "host/arguments.h"
+#include "host/numeric.h"
 
 namespace viewer {
 
@@ -243,16 +242,10 @@ std::string Rendering::SettingsText() const {
 
 std::string Rendering::DumpText() const {
     const ViewerState& s = engine_.State();
-    std::string text;
-    char line[96];
-    std::snprintf(line, sizeof line, "%.17g\n", s.T);
-    text += line;
-    for (int i = 0; i < kClockPoints; ++i) {
-        std::snprintf(line, sizeof line, "%.17g %.17g\n", s.PtU[i], s.PtV[i]);
-        text += line;
-    }
-    std::snprintf(line, sizeof line, "%.17g %.17g\n", s.CenU, s.CenV);
-    text += line;
+    const auto number = host::PreciseNumberText;
+    std::string text = number(s.T) + "\n";
+    for (int i = 0; i < kClockPoints; ++i) text += number(s.PtU[i]) + " " + number(s.PtV[i]) + "\n";
+    text += number(s.CenU) + " " + number(s.CenV) + "\n";
     return text;
 }
 

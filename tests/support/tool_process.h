@@ -12,7 +12,8 @@ struct ToolRun {
 };
 
 // `fileSizeLimit` > 0: the tool's files cannot grow beyond that many bytes.
+// `environment`: NAME=value entries set on top of this process's environment.
 ToolRun RunTool(const std::string& program, const std::vector<std::string>& args, long fileSizeLimit = 0,
-                const std::string& workingDirectory = {});
+                const std::string& workingDirectory = {}, const std::vector<std::string>& environment = {});
 
 }  // namespace test_support

@@ -1,7 +1,8 @@
 // Both render tools as a user runs them: every kind of output, under a full
 // device, an unwritable directory, a write that fails midway and a path
 // through a plain file, fails with status 1 and the reason, and leaves no
-// file behind; several outputs of one call land together or not at all.
+// file behind; several outputs of one call land together or not at all; and
+// every output is the same whatever the user's locale.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,11 @@
 #include <fstream>
 #include <functional>
 
+#include <QCryptographicHash>
+#include <QImage>
+#include <sstream>
+
+#include "tests/support/comma_locale.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/tool_process.h"
 
@@ -135,6 +141,53 @@ TEST(ToolOutputs, AllOutputsAreWrittenWhenNothingFails) {
                                                         "series/carpet-6.png", "a.png", "d.txt"}));
     for (const char* name : {"g.txt", "series/carpet-5.png", "a.png", "d.txt"})
         EXPECT_GT(fs::file_size(scratch / name), 0u) << name;
+}
+
+// What a file says: a picture's size, text chunks (but the time it was made)
+// and a digest of its pixels; any other file's bytes.
+std::string Contents(const std::string& path) {
+    if (path.ends_with(".png")) {
+        const QImage image(QString::fromStdString(path));
+        std::ostringstream out;
+        out << image.width() << "x" << image.height() << "\n";
+        for (const QString& key : image.textKeys())
+            if (key != "Creation Time") out << key.toStdString() << ": " << image.text(key).toStdString() << "\n";
+        const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+        const QByteArrayView bits(pixels.constBits(), pixels.sizeInBytes());
+        out << "pixels " << QCryptographicHash::hash(bits, QCryptographicHash::Sha256).toHex().toStdString() << "\n";
+        return out.str();
+    }
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(ToolOutputs, EveryOutputIsTheSameInADecimalCommaLocale) {
+    const test_support::CommaLocale& comma = test_support::GermanLocale();
+    if (comma.path.empty()) GTEST_SKIP() << comma.why;
+    const struct {
+        const char* name;
+        const std::string& program;
+        std::vector<std::string> args;  // the file goes last
+        const char* file;
+    } cases[] = {
+        {"weaver picture", kWeaver, {"--size", "90x60", "--seed", "5", "--out"}, "w.png"},
+        {"weaver grid", kWeaver, {"--size", "90x60", "--seed", "5", "--grid"}, "g.txt"},
+        {"zembrano picture", kZembrano, {"--size", "400x300", "--speed", "9", "--slowdown", "-3", "--out"}, "z.png"},
+        {"zembrano drawing", kZembrano, {"--size", "400x300", "--speed", "9", "--out"}, "z.svg"},
+        {"zembrano signals", kZembrano, {"--size", "400x300", "--speed", "9", "--steps", "5", "--dump"}, "d.txt"},
+    };
+    for (const auto& c : cases) {
+        ScratchDir plain, german;
+        auto args = c.args;
+        args.push_back(plain / c.file);
+        ASSERT_EQ(RunTool(c.program, args, 0, {}, {"LC_ALL=C"}).status, 0) << c.name;
+        args.back() = german / c.file;
+        const test_support::ToolRun run = RunTool(c.program, args, 0, {}, {"LC_ALL=" + comma.name, "LOCPATH=" + comma.path});
+        ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
+        const std::string expected = Contents(plain / c.file);
+        EXPECT_FALSE(expected.empty()) << c.name;
+        EXPECT_EQ(Contents(german / c.file), expected) << c.name;
+    }
 }
 
 }  // namespace
