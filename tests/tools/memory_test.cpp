@@ -112,6 +112,12 @@ TEST(ToolMemory, BothToolsUnderARealMemoryLimitSayNotEnoughMemory) {
 #else
     const std::string prlimit = "/usr/bin/prlimit";
     if (!fs::exists(prlimit)) GTEST_SKIP() << "no " << prlimit << " to limit the address space";
+    // A saved carpet of that size, made without the limit, to be re-made under it.
+    test_support::ScratchDir saved;
+    ASSERT_EQ(test_support::RunTool(WEAVER_RENDER, {"--size", "2500x2500", "--scale", "4", "--seed", "1", "--out",
+                                                    saved / "big.png"})
+                  .status,
+              0);
     test_support::ScratchDir scratch;
     const std::string limit = "--as=" + std::to_string(300L << 20);
     const std::vector<std::vector<std::string>> runs = {
@@ -119,9 +125,10 @@ TEST(ToolMemory, BothToolsUnderARealMemoryLimitSayNotEnoughMemory) {
          scratch / "a.png"},
         {limit, WEAVER_RENDER, "--size", "2500x2500", "--scale", "4", "--seed", "1", "--out", scratch / "a.png"},
         {limit, ZEMBRANO_RENDER, "--size", "10000x10000", "--out", scratch / "a.png", "--dump", scratch / "d.txt"},
+        {limit, WEAVER_RENDER, "--replay", saved / "big.png", "--out", scratch / "a.png"},
     };
     for (const std::vector<std::string>& args : runs) {
-        SCOPED_TRACE(args[1] + " " + args[3]);
+        SCOPED_TRACE(args[1] + " " + args[2] + " " + args[3]);
         const test_support::ToolRun run = test_support::RunTool(prlimit, args);
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_NE(run.err.find("not enough memory for a 10000x10000 picture"), std::string::npos) << run.err;

@@ -302,7 +302,16 @@ int RunWith(RenderOptions& o, const RenderOptions& given, std::ostream& out, std
     Replay replay;
     std::string error;
     if (!given.replay.empty()) {
-        if (!ReadReplay(given.replay, replay, error)) {
+        bool read = false;
+        try {
+            read = ReadReplay(given.replay, replay, error);
+        } catch (const std::bad_alloc&) {
+            o.width = replay.options.width;  // the stored picture, for the message
+            o.height = replay.options.height;
+            o.scale = 1;
+            throw;
+        }
+        if (!read) {
             err << "weaver-render: " << error << '\n';
             return 2;
         }

@@ -1,8 +1,10 @@
 #include "tools/weaver-render/replay.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <map>
+#include <new>
 #include <sstream>
 
 #include "carpet/origin.h"
@@ -98,9 +100,26 @@ bool ReadReplay(const std::string& path, Replay& replay, std::string& error) {
     }
     // Qt refuses pictures beyond 128 MB by default; ours go up to the size limit.
     QImageReader::setAllocationLimit(static_cast<int>(host::PictureBytes(host::args::kMaxPixels, 1) >> 20) + 1);
+    // The stored picture's size, for telling a picture too big for the memory
+    // from a broken file: the decoder says only that it could not read.
+    QSize stored;
+    {
+        QBuffer header;
+        header.setData(bytes);
+        header.open(QIODevice::ReadOnly);
+        stored = QImageReader(&header, "png").size();
+    }
+    const auto outOfMemory = [&] {
+        replay.options.width = stored.width();
+        replay.options.height = stored.height();
+        throw std::bad_alloc();
+    };
+    if (stored.isValid() && !host::AllocationAllowed(host::PictureBytes(stored.width(), stored.height())))
+        outOfMemory();
     Chunks chunks;
     QString problem;
     if (!host::png::Decode(bytes, replay.picture, chunks, problem)) {
+        if (stored.isValid() && QImage(stored, QImage::Format_ARGB32).isNull()) outOfMemory();
         error = path + ": " + problem.toStdString();
         return false;
     }

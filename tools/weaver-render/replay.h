@@ -20,7 +20,8 @@ struct Replay {
 // Reads a PNG that weaver or weaver-render saved. False with a message that
 // names the problem: no such file, not a PNG, truncated, no carpet chunks,
 // a chunk missing or with a value out of range, a format this version does
-// not know.
+// not know. Throws std::bad_alloc when the picture it holds does not fit in
+// memory, with the picture's size in replay.options.
 bool ReadReplay(const std::string& path, Replay& replay, std::string& error);
 
 // True when a carpet made from the replay's options has the recorded sweep
