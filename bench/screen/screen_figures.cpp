@@ -239,6 +239,15 @@ double EngineSweep(int sweep) {
     return CpuSeconds() - cpu;
 }
 
+// With SCREEN_PERF_CONTROL naming the control fifo of a `perf record
+// --control fifo:...` started with -D -1, only the measured images are
+// profiled.
+void PerfControl(const char* command) {
+    static const char* fifo = std::getenv("SCREEN_PERF_CONTROL");
+    if (!fifo) return;
+    std::ofstream(fifo) << command << '\n';
+}
+
 // Waits until the display server has handled everything that was sent.
 void Settle() {
     QApplication::processEvents();
@@ -256,9 +265,11 @@ Figures Measure(QWidget& window, host::qt::Canvas& canvas, host::qt::Platform& p
     QElapsedTimer wall;
     wall.start();
     clicker.Start(static_cast<unsigned>(window.winId()));
+    PerfControl("enable");
     run();
     platform.PresentNow();
     Settle();
+    PerfControl("disable");
     Figures f;
     f.seconds = static_cast<double>(wall.nsecsElapsed()) * 1e-9;
     f.clicks = clicker.Stop();

@@ -84,9 +84,12 @@ bool Canvas::Present() {
     return true;
 }
 
-// One drawImage at the origin, clipped by Qt to the region being painted: each
-// device pixel comes from the raster pixel at the same place, whatever the
-// scale factor, so nothing is stretched or left behind.
+// drawImage at the origin, clipped to each rectangle of the region being
+// painted in turn: each device pixel comes from the raster pixel at the same
+// place, whatever the scale factor, so nothing is stretched or left behind.
+// A clip of one rectangle takes Qt's plain copy; a clip of many goes through
+// its span filler, which hands large jobs to worker threads: waking them
+// took half the processor time of a column sweep on screen.
 void Canvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const qreal dpr = devicePixelRatioF();
@@ -102,7 +105,10 @@ void Canvas::paintEvent(QPaintEvent* event) {
     // every paint (as it would for a read-only image).
     QImage image = RasterImage(raster_);
     image.setDevicePixelRatio(dpr);
-    painter.drawImage(QPointF(0, 0), image);
+    for (const QRect& r : event->region()) {
+        painter.setClipRect(r);
+        painter.drawImage(QPointF(0, 0), image);
+    }
 }
 
 SteadyClock::SteadyClock() {
