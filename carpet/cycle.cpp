@@ -1,13 +1,10 @@
 // The image cycle: attempts until the grid shows more than colour 0, one sweep,
 // then the pause before the next image.
 
-#include <algorithm>
 #include <atomic>
-#include <new>
 #include <thread>
 
 #include "carpet/carpet.h"
-#include "carpet/memory_window.h"
 #include "carpet/origin.h"
 
 namespace carpet {
@@ -111,41 +108,41 @@ bool Carpet::ComputeCellsOnTwoCores() {
     // Below this many cells a second thread costs more than it saves.
     constexpr double kWorthIt = 100000;
     // Only while nothing can run a nested cycle from a failed cell (CycleState
-    // 0, as in every cycle): the twins must not touch the window or draw.
-    if (!options_.twoCores || s_.CycleState != 0 || (s_.HalfW + 1) * (s_.HalfH + 1) < kWorthIt ||
-        std::thread::hardware_concurrency() < 2)
+    // 0, as in every cycle), and only with a loop made for the attempt: the
+    // loops touch nothing but the grid and their own counts.
+    if (!options_.twoCores || !options_.cellLoops || s_.CycleState != 0 ||
+        (s_.HalfW + 1) * (s_.HalfH + 1) < kWorthIt || std::thread::hardware_concurrency() < 2)
         return false;
+    formulas::AttemptInputs inputs;
+    const formulas::CellLoop loop = formulas::ChooseCellLoop(s_, inputs);
+    if (loop == nullptr) return false;
 
     // A cell reads and writes only cells of its own row, so the rows split
-    // into two bands that two twin engines compute at once, each in the
-    // usual order, on copies of the state; they count their failures
-    // instead of sounding them.
-    const double split = host::Int((s_.HalfH + 1) / 2);
-    MemoryWindow lowerWindow(0, 0), upperWindow(0, 0);
-    Carpet lower(lowerWindow, random_), upper(upperWindow, random_);
-    try {
-        lower.s_ = s_;
-        upper.s_ = s_;
-    } catch (const std::bad_alloc&) {
-        return false;  // no memory for the twins' grids: one core does it
-    }
-    lower.options_ = options_;
-    upper.options_ = options_;
-    // This thread's twin answers for the window; the other one only listens
-    // for the end, so that a close stops both.
+    // into two bands, each computed column by column in the usual order
+    // straight into the grid; each band counts its failures, which are
+    // sounded afterwards. Each band's counts sit on their own cache line.
+    struct alignas(64) Band {
+        formulas::ColumnRun run;
+    };
+    const int columns = s_.grid.Columns(), rows = s_.grid.Rows();
+    const int split = static_cast<int>(host::Int((s_.HalfH + 1) / 2));
+    const bool flip = s_.FlipX != 0;
+    Band lower{{s_.ModV, s_.CellMin, s_.CellMax}}, upper = lower;
+    auto column = [&](int x, int yFrom, int yTo, formulas::ColumnRun& run) {
+        const int kx = flip ? columns - 1 - x : x;
+        loop(inputs, {static_cast<double>(x), yFrom, yTo, &s_.grid.Cell(x, 0), &s_.grid.Cell(kx, 0)}, run);
+    };
+    // This thread answers for the window between its columns; the other one
+    // only listens for the end, so that a close stops both.
     std::atomic<bool> ended{false};
-    lowerWindow.OnKeepAnswering([this] { window_.KeepAnswering(); });
-    upperWindow.OnKeepAnswering([&ended] {
-        if (ended.load(std::memory_order_relaxed)) throw host::ProgramEnded{};
-    });
-    std::thread second([&upper, split, yTo = s_.HalfH] {
-        try {
-            upper.ComputeCells(split, yTo);
-        } catch (const host::ProgramEnded&) {
-        }
+    std::thread second([&] {
+        for (int x = 0; x < columns && !ended.load(std::memory_order_relaxed); ++x) column(x, split, rows - 1, upper.run);
     });
     try {
-        lower.ComputeCells(0, split - 1);
+        for (int x = 0; x < columns; ++x) {
+            column(x, 0, split - 1, lower.run);
+            BetweenCellColumns();
+        }
     } catch (...) {
         ended = true;
         second.join();
@@ -155,22 +152,20 @@ bool Carpet::ComputeCellsOnTwoCores() {
 
     // A failed Modul hands its ModV on to the next cell, which may lie in the
     // other band: then only one cell after another gives the right grid.
-    if (lower.modulFailures_ != 0 || upper.modulFailures_ != 0) return false;
-
-    const int rows = s_.grid.Rows();
-    const int from = static_cast<int>(split);
-    s_.grid = std::move(lower.s_.grid);
-    for (int x = 0; x < s_.grid.Columns(); ++x)
-        std::copy_n(&upper.s_.grid.Cell(x, from), rows - from, &s_.grid.Cell(x, from));
-    s_.CellMin = Mini(lower.s_.CellMin, upper.s_.CellMin);
-    s_.CellMax = Maxi(lower.s_.CellMax, upper.s_.CellMax);
-    // The last cell in order was the upper band's.
-    s_.ModV = upper.s_.ModV;
-    s_.X = upper.s_.X;
-    s_.Y = upper.s_.Y;
-    s_.KX = upper.s_.KX;
+    if (lower.run.modulFailures != 0 || upper.run.modulFailures != 0) {
+        s_.grid.Create(s_.HalfW, s_.HalfH);
+        return false;
+    }
+    s_.CellMin = Mini(lower.run.CellMin, upper.run.CellMin);
+    s_.CellMax = Maxi(lower.run.CellMax, upper.run.CellMax);
+    // The state as the last cell in order, the upper band's, and the loops
+    // leave it.
+    s_.ModV = upper.run.ModV;
+    s_.X = s_.HalfW + 1;
+    s_.Y = s_.HalfH + 1;
+    s_.KX = flip ? 0 : s_.HalfW;
     // Each failed cell beeps and runs Timer1_Timer, here as it would have.
-    for (int i = lowerWindow.Beeps() + upperWindow.Beeps(); i > 0; --i) OnFailure();
+    for (long long i = lower.run.failures + upper.run.failures; i > 0; --i) OnFailure();
     return true;
 }
 

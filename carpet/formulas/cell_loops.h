@@ -25,10 +25,16 @@ struct Column {
     std::int16_t* atKX = nullptr;  // Grid(KX, 0)
 };
 
+// Not copied: in.tables points into it.
 struct AttemptInputs {
+    AttemptInputs() = default;
+    AttemptInputs(const AttemptInputs&) = delete;
+    AttemptInputs& operator=(const AttemptInputs&) = delete;
+
     CellInputs<Divisor> in;
     double modV0 = 0;  // ModV of shape 0, the same for every cell
     Divisor modV0Divisor;
+    LoopTables tables;
 };
 
 using CellLoop = void (*)(const AttemptInputs&, const Column&, ColumnRun&);

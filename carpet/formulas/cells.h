@@ -3,7 +3,9 @@
 // writes, the 16-bit store into it, the inputs every formula reads, and
 // divisors fixed for a whole attempt.
 
+#include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "carpet/state.h"
 #include "host/numeric.h"
@@ -78,6 +80,20 @@ private:
 }
 using host::Mod;
 
+// Library calls whose argument takes few values in an attempt, computed once
+// per attempt for the loops made per attempt: the same call on the same
+// argument gives the same bits, so a lookup is exact.
+struct LoopTables {
+    static constexpr int kExpReach = 64;
+    static constexpr int kLine = 4096;
+    // exp(r) for the whole numbers r in -kExpReach..kExpReach.
+    std::array<double, 2 * kExpReach + 1> exp{};
+    // One call per whole number k in 0..lineSize - 1, the row's own (none
+    // when lineSize is 0).
+    int lineSize = 0;
+    std::array<double, kLine> line{};
+};
+
 // The values of the state that every formula reads, and the per-image
 // divisors formed from them. D is double for the cell-by-cell computation
 // and Divisor for the loops made per attempt; the products are those the
@@ -87,6 +103,7 @@ struct CellInputs {
     double Fa = 0, Fb = 0, HalfW = 0, HalfH = 0, Angle = 0;
     double RingStepValue = 0;  // RingStep as a real divisor
     D NCol{}, NCol10{}, FaHalfW{}, FbHalfH{}, FbHalfW{}, FaHalfH{}, RingStep{};
+    const LoopTables* tables = nullptr;  // the loops' lookups; never with D = double
 
     static CellInputs From(const CarpetState& s) noexcept {
         CellInputs in;
@@ -107,5 +124,25 @@ struct CellInputs {
         return in;
     }
 };
+
+// exp(r) of a whole r, as host::Exp gives it; the loops look it up.
+template <class D>
+[[gnu::always_inline]] inline double ExpOfWhole(const CellInputs<D>& in, double r, host::Fault& f) noexcept {
+    if constexpr (std::is_same_v<D, Divisor>) {
+        constexpr int reach = LoopTables::kExpReach;
+        if (r >= -reach && r <= reach) return in.tables->exp[static_cast<std::size_t>(static_cast<int>(r) + reach)];
+    }
+    return host::Exp(r, f);
+}
+
+// A call whose argument depends on the cell only through the whole number k:
+// the loops look it up in the line their attempt filled for this row.
+template <class D, class Call>
+[[gnu::always_inline]] inline double ByWhole(const CellInputs<D>& in, double k, Call call) noexcept {
+    if constexpr (std::is_same_v<D, Divisor>) {
+        if (k >= 0 && k < in.tables->lineSize) return in.tables->line[static_cast<std::size_t>(k)];
+    }
+    return call();
+}
 
 }  // namespace carpet::formulas

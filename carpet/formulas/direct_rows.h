@@ -40,7 +40,8 @@ inline double DirectValue(const CellInputs<D>& in, double X, double Y, const V& 
     } else if constexpr (S == 8) {
         return Mod(1000 * tan(host::Pow(X / (Y + 1), Fa, f) + host::Pow(Y / (X + 1), Fb, f)), ModV, f);
     } else if constexpr (S == 9) {
-        return Mini(32767, 0.5 * (sin(Fa * (X + Y)) + host::Pow(cos(Fb * Y * X), 2, f)) * ModV);
+        const double sinSum = ByWhole(in, X + Y, [&] { return sin(Fa * (X + Y)); });
+        return Mini(32767, 0.5 * (sinSum + host::Pow(cos(Fb * Y * X), 2, f)) * ModV);
     } else if constexpr (S == 10) {
         return Mod(fabs(sin(tan((Fa * X + 1) * (1 + Fb * Y + Fa * Fb * X)))) * NCol * (X + Y) / 560, ModV, f);
     } else if constexpr (S == 11) {
@@ -50,7 +51,7 @@ inline double DirectValue(const CellInputs<D>& in, double X, double Y, const V& 
     } else if constexpr (S == 13) {
         return Mod(0.001 * X * (Fb * X + Fa * Y) * (Fa * X - Fb * Y), ModV, f);
     } else if constexpr (S == 14) {
-        return Mod(1000 * std::atan(Fa * (X + 1) * host::Exp(Mod(Div(Fb * Y * Y, Fa * X + 1, f), NCol, f), f)),
+        return Mod(1000 * std::atan(Fa * (X + 1) * ExpOfWhole(in, Mod(Div(Fb * Y * Y, Fa * X + 1, f), NCol, f), f)),
                    ModV, f);
     } else if constexpr (S == 15) {
         return Mod(0.1 * (Fa * X * sin(Fb * Y) + Fb * Y * cos(Fa * X)), ModV, f);

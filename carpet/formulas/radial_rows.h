@@ -15,7 +15,7 @@ constexpr int RadialRowCase(int r) noexcept { return r >= 0 && r <= 8 ? r : 9; }
 constexpr int kRadialShapes = 11, kRadialRows = 10;
 
 template <int R, class D>
-inline double RadialRho(const CellInputs<D>& in, double X, double Y, host::Fault& f) noexcept {
+[[gnu::always_inline]] inline double RadialRho(const CellInputs<D>& in, double X, double Y, host::Fault& f) noexcept {
     using host::Div, host::Pow, host::Sqrt, std::fabs;
     const double Fa = in.Fa, Fb = in.Fb;
     if constexpr (R == 0) {
@@ -38,14 +38,15 @@ inline double RadialRho(const CellInputs<D>& in, double X, double Y, host::Fault
     } else if constexpr (R == 8) {
         return Sqrt(fabs(Fa * (X + Y) - Fb * Pow(X - Y, 2, f)), f);
     } else if constexpr (R == 9) {
-        return 0.5 * (Fa + Fb) * Sqrt(fabs(Fa * Pow(X + Y, 2, f) - Fb * Pow(X - Y, 3, f)), f);
+        const double cube = ByWhole(in, X - Y + in.HalfH, [&] { return Pow(X - Y, 3, f); });
+        return 0.5 * (Fa + Fb) * Sqrt(fabs(Fa * Pow(X + Y, 2, f) - Fb * cube), f);
     } else {  // 10
         return Sqrt(Fa * X + Fb * Y, f) + fabs(Fb * X - Fa * Y);
     }
 }
 
 template <int F, class D, class V>
-inline double RadialValue(const CellInputs<D>& in, double X, double Y, double Rho, const V& ModV,
+[[gnu::always_inline]] inline double RadialValue(const CellInputs<D>& in, double X, double Y, double Rho, const V& ModV,
                           host::Fault& f) noexcept {
     using host::Div;
     const double Fa = in.Fa, Fb = in.Fb, HalfW = in.HalfW, HalfH = in.HalfH;
@@ -57,9 +58,9 @@ inline double RadialValue(const CellInputs<D>& in, double X, double Y, double Rh
     } else if constexpr (F == 2) {
         return Mod(Fa * Fb * 1000 * host::Ln((X + 1) * (Rho + 1) + Y * X + 1, f), ModV, f);
     } else if constexpr (F == 3) {
-        return Mini(32767, Mod(host::Exp(Mod(Rho + Fa * Fb * X, NCol, f), f), ModV, f));
+        return Mini(32767, Mod(ExpOfWhole(in, Mod(Rho + Fa * Fb * X, NCol, f), f), ModV, f));
     } else if constexpr (F == 4) {
-        return Mod(1000 * std::atan(X * host::Exp(Mod(Rho, NCol, f), f)), ModV, f);
+        return Mod(1000 * std::atan(X * ExpOfWhole(in, Mod(Rho, NCol, f), f)), ModV, f);
     } else if constexpr (F == 5) {
         return Mod(Mod(HalfW, Rho + 1, f) * 0.1, ModV, f);
     } else if constexpr (F == 6) {

@@ -240,13 +240,30 @@ carpet::FixedParameters Fixed(double family, double formula, double rho, double 
     return p;
 }
 
+struct Case {
+    const char* what;
+    carpet::FixedParameters p;
+    int width, height;
+    bool fails;  // the case is meant to fail somewhere
+};
+
+// The loops against cell by cell, on two cores too where the case is large
+// enough to be split; each case fails as it is meant to or not at all.
+template <std::size_t N>
+void ExpectAgreement(const Case (&cases)[N]) {
+    for (const auto& c : cases) {
+        const Outcome reference = RunAttempt(c.p, c.width, c.height, kCellByCell);
+        const Outcome fast = RunAttempt(c.p, c.width, c.height, kLoops);
+        EXPECT_EQ(Difference(reference, fast), "") << c.what;
+        EXPECT_EQ(reference.beeps > 0, c.fails) << c.what << ": " << reference.beeps << " failures";
+        if (c.width * c.height >= 400000) {
+            EXPECT_EQ(Difference(reference, RunAttempt(c.p, c.width, c.height, kLoopsOnTwoCores)), "") << c.what;
+        }
+    }
+}
+
 TEST(CellLoops, FailAsCellByCellDoes) {
-    const struct {
-        const char* what;
-        carpet::FixedParameters p;
-        int width, height;
-        bool fails;  // the case is meant to fail somewhere
-    } cases[] = {
+    const Case cases[] = {
         {"direct row 3 overflowing its store (ModV 200,000 of shape 0)", Fixed(1, 3, 0, 0, 200000, 0.6, 0.35), 300, 200,
          true},
         {"direct row 3 overflowing with shape 5", Fixed(1, 3, 0, 5, 15, 1.0, 1.0), 400, 300, true},
@@ -268,16 +285,7 @@ TEST(CellLoops, FailAsCellByCellDoes) {
         {"a modulus roll beyond 32 bits fails every Modul", Fixed(4, 1, 0, 5e9, 9, 0.4, 0.7), 40, 30, true},
         {"NCol not finite with shape 0", Fixed(2, 7, 1, 0, 1e300, 0.4, 0.7), 40, 30, true},
     };
-    for (const auto& c : cases) {
-        const Outcome reference = RunAttempt(c.p, c.width, c.height, kCellByCell);
-        const Outcome fast = RunAttempt(c.p, c.width, c.height, kLoops);
-        EXPECT_EQ(Difference(reference, fast), "") << c.what;
-        EXPECT_EQ(reference.beeps > 0, c.fails) << c.what << ": " << reference.beeps << " failures";
-        // Large enough to be split: the loops on two cores agree too.
-        if (c.width * c.height >= 400000) {
-            EXPECT_EQ(Difference(reference, RunAttempt(c.p, c.width, c.height, kLoopsOnTwoCores)), "") << c.what;
-        }
-    }
+    ExpectAgreement(cases);
 }
 
 // Direct row 18 at the cell (0, 0) is (1 + 10 Fa Fb) (sin(3200 Fa) - cos(2400 Fb)) NCol: an NCol
@@ -294,6 +302,24 @@ TEST(CellLoops, FailWhereTheReductionOfTheLowestCellOverflows) {
     EXPECT_EQ(reference.cells[0], -32768);
     EXPECT_GT(reference.beeps, 0);
     EXPECT_EQ(Difference(reference, RunAttempt(p, 40, 30, kLoops)), "");
+}
+
+// The loops look up exp of small remainders and one line of calls per attempt;
+// beyond the tables they call the library as Kleur does, failures included.
+TEST(CellLoops, LookUpOnlyWithinTheirTablesAndCallTheLibraryBeyond) {
+    const Case cases[] = {
+        {"direct row 14, remainders up to 14", Fixed(1, 14, 0, 3, 15, 0.6, 0.35), 300, 200, false},
+        {"direct row 14, remainders beyond the table and beyond exp's range", Fixed(1, 14, 0, 0, 1000, 0.6, 0.35),
+         300, 200, true},
+        {"radial row 3, remainders beyond the table and beyond 32 bits", Fixed(2, 3, 1, 2, 120, 0.6, 0.35), 300, 200,
+         true},
+        {"radial row 4, exp overflowing", Fixed(2, 4, 10, 0, 900, 0.9, 0.8), 2000, 20, true},
+        {"direct row 9 by X + Y", Fixed(1, 9, 0, 4, 11, 0.7, 0.2), 300, 200, false},
+        {"direct row 9, X + Y beyond the line", Fixed(1, 9, 0, 0, 11, 0.7, 0.2), 8200, 6, false},
+        {"radial shape 9 by X - Y", Fixed(2, 9, 9, 1, 11, 0.7, 0.2), 300, 200, false},
+        {"radial shape 9, X - Y beyond the line", Fixed(2, 7, 9, 0, 11, 0.7, 0.2), 6, 8200, false},
+    };
+    ExpectAgreement(cases);
 }
 
 TEST(CellLoops, OnTwoCoresAgreeWithCellByCell) {
