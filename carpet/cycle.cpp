@@ -1,6 +1,7 @@
 // The image cycle: attempts until the grid shows more than colour 0, one sweep,
 // then the pause before the next image.
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -144,8 +145,11 @@ bool Carpet::ComputeCellsOnTwoCores() {
             BetweenCellColumns();
         }
     } catch (...) {
+        // The other band ran on meanwhile: its cells go, leaving those this
+        // thread computed up to the column it stopped after.
         ended = true;
         second.join();
+        for (int x = 0; x < columns; ++x) std::fill_n(&s_.grid.Cell(x, split), rows - split, std::int16_t{0});
         throw;
     }
     second.join();
