@@ -26,12 +26,24 @@ bool Fit(std::vector<T>& v, std::size_t n) noexcept {
 }
 }  // namespace
 
+bool PixelStore::Fit(std::size_t n) noexcept {
+    if (capacity_ >= n && capacity_ / 2 <= n) return true;
+    Release();
+    if (n == 0) return true;
+    // Default-initialised: no page is written here.
+    data_.reset(new (std::nothrow) std::uint32_t[n]);
+    if (!data_) return false;
+    capacity_ = n;
+    return true;
+}
+
 bool Raster::Reserve(int width, int height) noexcept {
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     const std::size_t blocks = ((static_cast<std::size_t>(width) + kSpanBlock - 1) >> kSpanShift) *
                                static_cast<std::size_t>(height);
-    if (!AllocationAllowed(PictureBytes(width, height)) || !Fit(pixels_, pixels) || !Fit(spans_, blocks)) {
-        std::vector<std::uint32_t>().swap(pixels_);
+    if (!AllocationAllowed(PictureBytes(width, height)) || !pixels_.Fit(pixels) || !Fit(spans_, blocks)) {
+        pixels_.Release();
+        filled_ = 0;
         std::vector<BlockSpan>().swap(spans_);
         width_ = height_ = 0;
         blocksW_ = 0;
@@ -40,12 +52,14 @@ bool Raster::Reserve(int width, int height) noexcept {
     return true;
 }
 
-void Raster::Take(int width, int height) noexcept {
-    ++sizes_;
+void Raster::Take(int width, int height, const std::function<bool()>& answer) {
+    const long long sizes = ++sizes_;
     width_ = width;
     height_ = height;
+    const std::size_t n = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     // Within the capacity just reserved: no allocation.
-    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), ToArgb(background_));
+    pixels_.SetSize(n);
+    filled_ = 0;
     blocksW_ = (static_cast<std::size_t>(width_) + kSpanBlock - 1) >> kSpanShift;
     spans_.assign(blocksW_ * static_cast<std::size_t>(height_), BlockSpan{});
     paintedRowMin_ = std::numeric_limits<int>::max();
@@ -55,23 +69,37 @@ void Raster::Take(int width, int height) noexcept {
         SetPixelScale();
     else
         RecomputeScale();
+    // Last, so that an answer sees a whole surface of the new size with its
+    // first FilledRows() ready.
+    const std::uint32_t argb = ToArgb(background_);
+    const std::size_t band = n > answerPixels_ && answer ? answerPixels_ / 8 : n;
+    while (filled_ < n) {
+        const std::size_t end = std::min(n, filled_ + band);
+        std::fill(pixels_.data() + filled_, pixels_.data() + end, argb);
+        filled_ = end;
+        ++fillBands_;
+        if (filled_ == n) break;
+        ++answers_;
+        if (answer()) return;          // ended: nobody sees the rest
+        if (sizes_ != sizes) return;  // taken again meanwhile, and filled there
+    }
 }
 
 void Raster::Resize(int width, int height) {
     width = std::max(0, width);
     height = std::max(0, height);
     if (!Reserve(width, height)) {
-        Take(0, 0);
+        Take(0, 0, {});
         throw std::bad_alloc();
     }
-    Take(width, height);
+    Take(width, height, {});
 }
 
-bool Raster::ResizeWithin(int width, int height) {
+bool Raster::ResizeWithin(int width, int height, const std::function<bool()>& answer) {
     width = std::max(0, width);
     height = std::max(0, height);
     if (Reserve(width, height)) {
-        Take(width, height);
+        Take(width, height, answer);
         return true;
     }
     // The largest size of the same shape that fits, found by halving the
@@ -94,10 +122,10 @@ bool Raster::ResizeWithin(int width, int height) {
     }
     const auto [w, h] = sizeFor(fits);
     if (!Reserve(w, h)) {
-        Take(0, 0);
+        Take(0, 0, {});
         return false;
     }
-    Take(w, h);
+    Take(w, h, answer);
     return false;
 }
 
@@ -124,10 +152,10 @@ void Raster::ClearSurface() {
     const std::uint32_t argb = ToArgb(background_);
     const long long sizes = sizes_;
     for (std::size_t at = 0, n = pixels_.size(); at < n;) {
-        const std::size_t end = std::min(n, at + kAnswerPixels);
-        std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(at), pixels_.begin() + static_cast<std::ptrdiff_t>(end),
-                  argb);
+        const std::size_t end = std::min(n, at + answerPixels_);
+        std::fill(pixels_.data() + at, pixels_.data() + end, argb);
         at = end;
+        filled_ = std::max(filled_, at);
         if (at == n || !answer_) continue;
         ++answers_;
         if (answer_()) break;       // ended: nobody sees the rest

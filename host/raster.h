@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "host/colour.h"
@@ -22,6 +23,34 @@ struct UserPoint {
 
 struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Pixel storage that leaves new pixels unwritten until the raster fills them:
+// at very large sizes the first write to each fresh page is most of the cost,
+// and the raster does that in bands (see Take).
+class PixelStore {
+public:
+    std::uint32_t* data() noexcept { return data_.get(); }
+    const std::uint32_t* data() const noexcept { return data_.get(); }
+    std::size_t size() const noexcept { return size_; }
+    std::size_t capacity() const noexcept { return capacity_; }
+    std::uint32_t& operator[](std::size_t i) noexcept { return data_[i]; }
+    std::uint32_t operator[](std::size_t i) const noexcept { return data_[i]; }
+    // Room for n pixels, their values undefined until written; no block
+    // larger than twice that is kept, and the old block is given back before
+    // a larger one is taken. False (and nothing held) when memory runs short.
+    bool Fit(std::size_t n) noexcept;
+    // n pixels within the capacity, none written.
+    void SetSize(std::size_t n) noexcept { size_ = std::min(n, capacity_); }
+    void Release() noexcept {
+        data_.reset();
+        size_ = capacity_ = 0;
+    }
+
+private:
+    std::unique_ptr<std::uint32_t[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
 };
 
 class Raster {
@@ -43,8 +72,12 @@ public:
     void Resize(int width, int height);
     // The same for a window: when memory for width x height runs short, the
     // surface takes the largest size of the same shape that it can hold
-    // (0 x 0 at worst) and false is returned.
-    bool ResizeWithin(int width, int height);
+    // (0 x 0 at worst) and false is returned. A surface larger than
+    // AnswerPixels() is filled in bands with `answer` (if any) called between
+    // them, as ClearSurface does; until the fill is done only FilledRows()
+    // hold the background, and when the answer ends the program the rest is
+    // never written.
+    bool ResizeWithin(int width, int height, const std::function<bool()>& answer = {});
     // To about half the pixels, of the same shape, when memory for what the
     // surface goes with runs short; false when it has none left.
     bool Shrink() {
@@ -118,6 +151,18 @@ public:
     // (the program has ended), the rest is left as it is.
     void ClearSurface();
     static constexpr std::size_t kAnswerPixels = std::size_t{1} << 23;
+    // Pixels above which a clear or a fill answers, and a clear's band; a
+    // fill's band is an eighth of it, because writing fresh pages costs many
+    // times a refill. Tests lower it to make small surfaces answer.
+    std::size_t AnswerPixels() const noexcept { return answerPixels_; }
+    void SetAnswerPixels(std::size_t pixels) noexcept { answerPixels_ = std::max<std::size_t>(8, pixels); }
+    // Rows that hold their pixels: all of them except while a new size is
+    // being filled (inside its answers, or after one ended the program).
+    int FilledRows() const noexcept {
+        return width_ > 0 ? static_cast<int>(filled_ / static_cast<std::size_t>(width_)) : height_;
+    }
+    // Bands of fills so far, answered or not.
+    long long FillBands() const noexcept { return fillBands_; }
     // Lets a window keep answering during a long clear. Empty: none.
     void SetAnswer(std::function<bool()> answer) { answer_ = std::move(answer); }
     // Answers called so far.
@@ -175,8 +220,9 @@ private:
     // Storage for width x height, without filling it; false (and nothing
     // held) when memory runs short.
     bool Reserve(int width, int height) noexcept;
-    // The size taken: filled with the background, every pixel to present.
-    void Take(int width, int height) noexcept;
+    // The size taken: filled with the background (in bands, answering, when
+    // large), every pixel to present.
+    void Take(int width, int height, const std::function<bool()>& answer);
     void ForgetPainted() noexcept;
     void RecomputeScale() noexcept;
     void PlotWide(double fx, double fy, std::uint32_t argb) noexcept;
@@ -190,7 +236,8 @@ private:
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    PixelStore pixels_;
+    std::size_t filled_ = 0;  // pixels written since the size was taken
     Colour background_ = 0;
 
     bool pixelScale_ = true;
@@ -207,6 +254,8 @@ private:
     std::uint64_t pixelsPainted_ = 0;
     std::function<bool()> answer_;
     long long answers_ = 0;
+    std::size_t answerPixels_ = kAnswerPixels;
+    long long fillBands_ = 0;
     long long sizes_ = 0;  // sizes taken, to notice one taken during an answer
     // Workspace of TakePainted, kept to avoid allocating per frame.
     std::vector<PixelRect> taken_, row_, band_;

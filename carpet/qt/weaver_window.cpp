@@ -146,9 +146,10 @@ void WeaverWindow::SetTextSize(int widthPixels, int heightPixels) {
 
 void WeaverWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    const std::size_t mark = platform_.Mark();
     canvas_->setGeometry(rect());
     canvas_->SyncSize();
-    platform_.Handle([this] { engine_->Form_Resize(); });
+    platform_.HandleAfter(mark, [this] { engine_->Form_Resize(); });
 }
 
 void WeaverWindow::changeEvent(QEvent* event) {

@@ -3,6 +3,7 @@
 #include "host/qt/raster_image.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
@@ -36,7 +37,7 @@ bool Canvas::SyncSize() {
     const int h = static_cast<int>(std::lround(height() * dpr));
     if (QSize(w, h) == asked_) return false;
     asked_ = QSize(w, h);
-    raster_.ResizeWithin(w, h);
+    raster_.ResizeWithin(w, h, fillAnswer_);
     return true;
 }
 
@@ -84,20 +85,25 @@ bool Canvas::Present() {
     return true;
 }
 
-// drawImage at the origin, clipped to each rectangle of the region being
-// painted in turn: each device pixel comes from the raster pixel at the same
-// place, whatever the scale factor, so nothing is stretched or left behind.
-// A clip of one rectangle takes Qt's plain copy; a clip of many goes through
-// its span filler, which hands large jobs to worker threads: waking them
-// took half the processor time of a column sweep on screen.
-void Canvas::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    const qreal dpr = devicePixelRatioF();
+bool Canvas::OnScreen() const {
+    QBackingStore* store = window()->backingStore();
+    return store && redirected(nullptr) == store->paintDevice();
+}
+
+// drawImage at the origin, clipped to each rectangle of the band in turn:
+// each device pixel comes from the raster pixel at the same place, whatever
+// the scale factor, so nothing is stretched or left behind. A clip of one
+// rectangle takes Qt's plain copy; a clip of many goes through its span
+// filler, which hands large jobs to worker threads: waking them took half
+// the processor time of a column sweep on screen.
+void Canvas::PaintBand(QPainter& painter, const QRegion& band, qreal dpr) {
+    ++paintBands_;
+    painter.setClipping(false);  // the last band's rectangle
     if (Reduced()) {
         const Colour c = raster_.Background();
         const QRect shown(0, 0, static_cast<int>(std::floor(raster_.Width() / dpr)),
                           static_cast<int>(std::floor(raster_.Height() / dpr)));
-        for (const QRect& r : event->region().subtracted(shown))
+        for (const QRect& r : band.subtracted(shown))
             painter.fillRect(r, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
     }
     if (raster_.Width() == 0 || raster_.Height() == 0) return;
@@ -105,10 +111,50 @@ void Canvas::paintEvent(QPaintEvent* event) {
     // every paint (as it would for a read-only image).
     QImage image = RasterImage(raster_);
     image.setDevicePixelRatio(dpr);
-    for (const QRect& r : event->region()) {
+    for (const QRect& r : band) {
         painter.setClipRect(r);
         painter.drawImage(QPointF(0, 0), image);
     }
+}
+
+void Canvas::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const qreal dpr = devicePixelRatioF();
+    QRegion region = event->region();
+    if (!OnScreen()) {
+        PaintBand(painter, region, dpr);
+        return;
+    }
+    QRegion later;
+    // Rows a new size has not filled yet wait for their pixels.
+    if (raster_.FilledRows() < raster_.Height()) {
+        const int top = static_cast<int>(std::floor(raster_.FilledRows() / dpr));
+        later = region.intersected(QRect(0, top, width(), height() - top));
+        region -= later;
+    }
+    long long area = 0;
+    for (const QRect& r : region) area += static_cast<long long>(r.width()) * r.height();
+    const double devicePixels = static_cast<double>(area) * dpr * dpr;
+    if (devicePixels <= static_cast<double>(raster_.AnswerPixels())) {
+        if (!region.isEmpty()) PaintBand(painter, region, dpr);
+    } else {
+        QElapsedTimer slice;
+        slice.start();
+        const QRect bounds = region.boundingRect();
+        const double bandPixels = static_cast<double>(raster_.AnswerPixels() / 8);
+        const int rows = std::max(1, static_cast<int>(bandPixels / (bounds.width() * dpr * dpr)));
+        for (int y = bounds.top(); y <= bounds.bottom(); y += rows) {
+            if (y > bounds.top() && slice.elapsed() >= paintSliceMs_) {
+                later += region.intersected(QRect(bounds.left(), y, bounds.width(), bounds.bottom() + 1 - y));
+                ++paintsSplit_;
+                break;
+            }
+            const QRegion band = region.intersected(QRect(bounds.left(), y, bounds.width(), rows));
+            if (!band.isEmpty()) PaintBand(painter, band, dpr);
+        }
+    }
+    // Not from inside the paint: the rest comes at a later turn of the loop.
+    if (!later.isEmpty()) QMetaObject::invokeMethod(this, [this, later] { update(later); }, Qt::QueuedConnection);
 }
 
 SteadyClock::SteadyClock() {
@@ -148,7 +194,9 @@ double FrameIntervalOf(const QWidget& widget) {
 void Platform::SetDefaultClock(Clock* clock) noexcept { defaultClock = clock; }
 
 Platform::Platform(Canvas& canvas)
-    : canvas_(canvas), clock_(defaultClock ? defaultClock : &steady_), frameInterval_(FrameIntervalOf(canvas)) {}
+    : canvas_(canvas), clock_(defaultClock ? defaultClock : &steady_), frameInterval_(FrameIntervalOf(canvas)) {
+    canvas_.SetFillAnswer([this] { return AnswerFill(); });
+}
 
 void Platform::SetClock(Clock* clock) { clock_ = clock ? clock : &steady_; }
 
@@ -208,17 +256,30 @@ void Platform::KeepAnswering() {
     if (Answer()) throw ProgramEnded{};
 }
 
-bool Platform::Answer() {
+bool Platform::Answer() { return AnswerEvents(false); }
+
+bool Platform::AnswerEvents(bool nested) {
     if (ended_) return true;
-    if (answering_) return false;  // a long step inside an answer's own events
+    if (answering_ && !nested) return false;  // a long step inside an answer's own events
     if (!sinceAnswer_.isValid()) Answered();
     if (sinceAnswer_.elapsed() < answerIntervalMs_) return false;
+    const bool outer = answering_;
     answering_ = true;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    answering_ = false;
+    answering_ = outer;
     Answered();
     return ended_;
+}
+
+void Platform::HandleAfter(std::size_t mark, std::function<void()> handler) {
+    if (ended_) return;
+    if (held_.size() <= mark) {
+        Handle(std::move(handler));
+        return;
+    }
+    held_.insert(held_.begin() + static_cast<std::ptrdiff_t>(mark), std::move(handler));
+    if (mark == 0 && !answering_) RunHeld();
 }
 
 void Platform::Handle(std::function<void()> handler) {
@@ -272,7 +333,9 @@ void GuardedTimer::Restart() {
 }
 
 void GuardedTimer::Fire() {
-    if (inTick_ || !enabled_ || platform_.Ended()) return;
+    // A tick due while a fill answers outside a tick is dropped too: the
+    // engine must not draw on a surface being filled.
+    if (inTick_ || !enabled_ || platform_.Ended() || platform_.Answering()) return;
     inTick_ = true;
     platform_.Answered();
     try {

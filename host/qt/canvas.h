@@ -37,6 +37,16 @@ public:
     // shape it can hold, shown at the top-left corner with the rest of the
     // widget in the background colour; the next new size tries again.
     bool SyncSize();
+    // Called between the bands of a new size's fill (Raster::ResizeWithin).
+    void SetFillAnswer(std::function<bool()> answer) { fillAnswer_ = std::move(answer); }
+    // A paint to the screen larger than the raster's AnswerPixels() is done in
+    // bands of an eighth of that for up to this long, and the rest at the
+    // next turns of the event loop, which hears a close in between (writing
+    // a new backing store of that size is slow). Tests set 0: one band a turn.
+    void SetPaintSliceMs(int ms) noexcept { paintSliceMs_ = ms; }
+    // Bands painted so far, and paints that left a part for a later turn.
+    long long PaintBands() const noexcept { return paintBands_; }
+    long long PaintsSplit() const noexcept { return paintsSplit_; }
     // Memory for what goes with the raster ran short: about half the pixels.
     bool ShrinkRaster() { return raster_.Shrink(); }
     // The raster is smaller than the widget because memory ran short.
@@ -57,7 +67,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Painted to the backing store on the screen, not rendered into an image.
+    bool OnScreen() const;
+    void PaintBand(QPainter& painter, const QRegion& band, qreal dpr);
+
     Raster raster_;
+    std::function<bool()> fillAnswer_;
+    int paintSliceMs_ = 8;
+    long long paintBands_ = 0;
+    long long paintsSplit_ = 0;
     QSize asked_{-1, -1};  // device pixels of the last size synced to
     std::vector<PixelRect> painted_;
     QRegion lastPresented_;
@@ -132,6 +150,16 @@ public:
     // The same without the throw, for long work inside an event's handler,
     // which must return into Qt: true when the program has ended.
     bool Answer();
+    // The canvas's fill of a new size answers this way, also outside a tick
+    // and inside an answer's own events (a resize that came while the cells
+    // answered), so that a close is heard there too.
+    bool AnswerFill() { return AnswerEvents(true); }
+    // A window event whose handler follows a new size of the canvas: Mark()
+    // before the size is synced, HandleAfter() with the handler after it. The
+    // handler keeps its place before what came during the fill's answers,
+    // which then runs after it (at once, unless Handle would have kept it).
+    std::size_t Mark() const noexcept { return held_.size(); }
+    void HandleAfter(std::size_t mark, std::function<void()> handler);
     // How a window's event handler calls into its engine: at once, or while
     // answering (and after, until they ran) kept for the next pump or
     // RunHeld, in order; never once the program has ended.
@@ -157,6 +185,7 @@ public:
     void SetOnEnd(std::function<void()> onEnd) { onEnd_ = std::move(onEnd); }
 
 private:
+    bool AnswerEvents(bool nested);
     bool FrameDue(double now) const noexcept { return now >= nextFrame_; }
     void PresentFrame(double now);
     // Runs events until the clock reaches until, then presents if a frame

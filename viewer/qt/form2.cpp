@@ -355,14 +355,18 @@ void Form2::BuildAxisLabels() {
             AxisLabelWidget(*canvas_, kAxes[i], bold, kAxes[i].moving ? ToQColor(kMovingAxisColour) : still, scale_);
 }
 
-void Form2::Raise(Handler handler) {
+void Form2::Raise(Handler handler, std::optional<std::size_t> mark) {
     if (tearingDown_ || platform_.Ended()) return;
-    platform_.Handle([this, handler] {
+    auto run = [this, handler] {
         if (tearingDown_) return;
         (engine_.*handler)();
         ShowReadout();
         SyncTimer();  // a change while paused lets the timer start the next frame
-    });
+    };
+    if (mark)
+        platform_.HandleAfter(*mark, run);
+    else
+        platform_.Handle(run);
 }
 
 // Scene needs the scale of the first resize; a window that is not yet shown
@@ -521,10 +525,11 @@ void Form2::CopyFrame() {
 // right edge at full height.
 void Form2::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    const std::size_t mark = platform_.Mark();
     canvas_->setGeometry(rect());
     canvas_->SyncSize();
     picture1_->setGeometry(width() - picture1_->width(), 0, picture1_->width(), height());
-    Raise(&Viewer::Form_Resize);
+    Raise(&Viewer::Form_Resize, mark);
 }
 
 // Minimising, maximising and restoring are resizes too.

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "host/qt/canvas.h"
 #include "viewer/qt/form_hlp.h"
@@ -107,8 +108,8 @@ private:
     // FormHlp exists, hidden, once it is touched.
     FormHlp& Info();
     // Runs an engine handler unless the program has ended or the window is
-    // being torn down.
-    void Raise(Handler handler);
+    // being torn down; with a mark, as Platform::HandleAfter does.
+    void Raise(Handler handler, std::optional<std::size_t> mark = std::nullopt);
     void Tick();
     double Twips() const { return host::qt::TwipsPerPixel(*this); }
     bool KeyPressed(QObject* target, const QKeyEvent& key);
