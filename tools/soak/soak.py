@@ -460,7 +460,8 @@ def summary(log, minutes, seed):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--bin", required=True, help="a build directory made with -DWITH_SANITIZERS=ON")
+    parser.add_argument("--bin", required=True,
+                        help="a build directory, usually made with -DWITH_SANITIZERS=ON (the ordinary one for its figures)")
     parser.add_argument("--minutes", type=float, default=10)
     parser.add_argument("--work", default=None)
     parser.add_argument("--seed", type=int, default=None)
