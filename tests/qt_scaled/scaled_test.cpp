@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "carpet/qt/weaver_window.h"
@@ -82,6 +84,76 @@ TEST(AtThisScale, ACarpetOnScreenIsTheRasterAndFourFoldSymmetric) {
                               a != screen.pixel(cx - p, cy + q);
             }
         EXPECT_EQ(asymmetric, 0) << "tk" << sweep << " at " << factor;
+    }
+}
+
+// A present copies the raster into exactly the device pixels of the region
+// handed to Qt, whatever its shape: pixels changed in the raster without being
+// painted stay as they were on screen outside it, and none inside it is left
+// out or taken from another place.
+TEST(AtThisScale, APresentShowsTheRasterInItsRegionAndNothingOutside) {
+    const qreal factor = qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble();
+    carpet::qt::WeaverWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.resize(401, 263);
+    w.Text1().hide();
+    QApplication::processEvents();
+    host::qt::Canvas& canvas = w.Canvas();
+    host::Raster& r = w.Surface();
+    r.SetPixelScale();  // image pixels, origin at the top-left corner
+    canvas.Present();
+    const QImage before = Screen(w);
+    ASSERT_EQ(Differing(before, r), 0);
+
+    // The whole raster changes behind the presenter's back, in a colour that
+    // differs from every pixel shown ...
+    const host::Colour hidden = host::ColourRgb(18, 52, 86), shown = host::ColourRgb(250, 20, 5);
+    std::fill(r.Pixels(), r.Pixels() + static_cast<std::size_t>(r.Width()) * static_cast<std::size_t>(r.Height()),
+              0xFF000000u | 0x123456u);
+    ASSERT_EQ(r.PixelAt(0, 0), hidden);
+    // ... and scattered points, a column, a wide dot and a slanted line are
+    // painted: a region of many rectangles of every shape.
+    std::uint32_t seed = 99;
+    std::vector<QPoint> plotted;
+    for (int i = 0; i < 60; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const int x = static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(r.Width()));
+        const int y = static_cast<int>((seed >> 20) % static_cast<std::uint32_t>(r.Height()));
+        r.PlotPoint(static_cast<float>(x), static_cast<float>(y), shown);
+        plotted.emplace_back(x, y);
+    }
+    for (int y = 0; y < r.Height(); ++y) {
+        r.PlotPoint(7, static_cast<float>(y), shown);
+        plotted.emplace_back(7, y);
+    }
+    r.DrawLine(20, 30, 300, 200, shown);
+    r.SetPenWidth(5);
+    r.PlotPoint(200, 100, shown);
+    r.SetPenWidth(1);
+    canvas.Present();
+    const QRegion region = canvas.LastPresented();
+    ASSERT_GT(region.rectCount(), 20);
+    const QImage after = Screen(w);
+
+    long long changed = 0, wrong = 0, outside = 0;
+    for (int y = 0; y < std::min(after.height(), r.Height()); ++y)
+        for (int x = 0; x < std::min(after.width(), r.Width()); ++x) {
+            if (after.pixel(x, y) == before.pixel(x, y)) continue;
+            ++changed;
+            wrong += (after.pixel(x, y) & 0xFFFFFFu) != RasterRgb(r, x, y);
+            const QPoint logical(static_cast<int>(std::floor(x / factor)), static_cast<int>(std::floor(y / factor)));
+            outside += !region.contains(logical);
+        }
+    EXPECT_EQ(wrong, 0) << "at " << factor;
+    EXPECT_EQ(outside, 0) << "at " << factor;
+    long long missing = 0;
+    for (const QPoint& p : plotted) missing += (after.pixel(p) & 0xFFFFFFu) != RasterRgb(r, p.x(), p.y());
+    EXPECT_EQ(missing, 0) << "at " << factor;
+    if (factor == 1.0) {
+        long long area = 0;
+        for (const QRect& rect : region) area += static_cast<long long>(rect.width()) * rect.height();
+        EXPECT_EQ(changed, area) << "every pixel of the region is shown again";
     }
 }
 
