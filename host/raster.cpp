@@ -9,42 +9,14 @@
 
 namespace host {
 
-namespace {
-// Storage of a vector for n elements: none larger than twice that is kept,
-// and what it holds is given back before a larger block is taken, so that
-// the old and the new never both count against memory.
-template <class T>
-bool Fit(std::vector<T>& v, std::size_t n) noexcept {
-    if (v.capacity() >= n && v.capacity() / 2 <= n) return true;
-    std::vector<T>().swap(v);
-    try {
-        v.reserve(n);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
-}
-}  // namespace
-
-bool PixelStore::Fit(std::size_t n) noexcept {
-    if (capacity_ >= n && capacity_ / 2 <= n) return true;
-    Release();
-    if (n == 0) return true;
-    // Default-initialised: no page is written here.
-    data_.reset(new (std::nothrow) std::uint32_t[n]);
-    if (!data_) return false;
-    capacity_ = n;
-    return true;
-}
-
 bool Raster::Reserve(int width, int height) noexcept {
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     const std::size_t blocks = ((static_cast<std::size_t>(width) + kSpanBlock - 1) >> kSpanShift) *
                                static_cast<std::size_t>(height);
-    if (!AllocationAllowed(PictureBytes(width, height)) || !pixels_.Fit(pixels) || !Fit(spans_, blocks)) {
+    if (!AllocationAllowed(PictureBytes(width, height)) || !pixels_.Fit(pixels) || !spans_.Fit(blocks)) {
         pixels_.Release();
         filled_ = 0;
-        std::vector<BlockSpan>().swap(spans_);
+        spans_.Release();
         width_ = height_ = 0;
         blocksW_ = 0;
         return false;
@@ -56,12 +28,13 @@ void Raster::Take(int width, int height, const std::function<bool()>& answer) {
     const long long sizes = ++sizes_;
     width_ = width;
     height_ = height;
-    const std::size_t n = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    const std::size_t w = static_cast<std::size_t>(width_);
+    const std::size_t h = static_cast<std::size_t>(height_);
     // Within the capacity just reserved: no allocation.
-    pixels_.SetSize(n);
+    pixels_.SetSize(w * h);
     filled_ = 0;
-    blocksW_ = (static_cast<std::size_t>(width_) + kSpanBlock - 1) >> kSpanShift;
-    spans_.assign(blocksW_ * static_cast<std::size_t>(height_), BlockSpan{});
+    blocksW_ = (w + kSpanBlock - 1) >> kSpanShift;
+    spans_.SetSize(blocksW_ * h);
     paintedRowMin_ = std::numeric_limits<int>::max();
     paintedRowMax_ = -1;
     allDirty_ = true;
@@ -69,16 +42,18 @@ void Raster::Take(int width, int height, const std::function<bool()>& answer) {
         SetPixelScale();
     else
         RecomputeScale();
-    // Last, so that an answer sees a whole surface of the new size with its
-    // first FilledRows() ready.
+    // Rows and their spans last, so that an answer sees a whole surface of
+    // the new size with its first FilledRows() ready.
     const std::uint32_t argb = ToArgb(background_);
-    const std::size_t band = n > answerPixels_ && answer ? answerPixels_ / 8 : n;
-    while (filled_ < n) {
-        const std::size_t end = std::min(n, filled_ + band);
-        std::fill(pixels_.data() + filled_, pixels_.data() + end, argb);
-        filled_ = end;
+    const std::size_t band = w * h > answerPixels_ && answer ? std::max<std::size_t>(1, answerPixels_ / 8 / w) : h;
+    for (std::size_t row = 0; row < h;) {
+        const std::size_t end = std::min(h, row + band);
+        std::fill(spans_.data() + row * blocksW_, spans_.data() + end * blocksW_, kNoSpan);
+        std::fill(pixels_.data() + row * w, pixels_.data() + end * w, argb);
+        filled_ = end * w;
+        row = end;
         ++fillBands_;
-        if (filled_ == n) break;
+        if (row == h) break;
         ++answers_;
         if (answer()) return;          // ended: nobody sees the rest
         if (sizes_ != sizes) return;  // taken again meanwhile, and filled there
@@ -168,11 +143,10 @@ void Raster::ClearSurface() {
 
 void Raster::ForgetPainted() noexcept {
     if (allDirty_) {
-        std::fill(spans_.begin(), spans_.end(), BlockSpan{});
+        std::fill(spans_.data(), spans_.data() + spans_.size(), kNoSpan);
     } else if (paintedRowMax_ >= 0) {
-        std::fill(spans_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(paintedRowMin_) * blocksW_),
-                  spans_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(paintedRowMax_ + 1) * blocksW_),
-                  BlockSpan{});
+        std::fill(spans_.data() + static_cast<std::size_t>(paintedRowMin_) * blocksW_,
+                  spans_.data() + static_cast<std::size_t>(paintedRowMax_ + 1) * blocksW_, kNoSpan);
     }
     allDirty_ = false;
     paintedRowMin_ = std::numeric_limits<int>::max();
@@ -243,7 +217,7 @@ void Raster::TakePainted(std::vector<PixelRect>& out) {
             if (s.first > s.last) continue;
             const int x0 = static_cast<int>(b << kSpanShift) + s.first;
             const int x1 = static_cast<int>(b << kSpanShift) + s.last + 1;
-            s = BlockSpan{};
+            s = kNoSpan;
             if (!row_.empty() && x0 <= row_.back().x + row_.back().width + kMergeGap)
                 row_.back().width = x1 - row_.back().x;
             else

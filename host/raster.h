@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "host/colour.h"
@@ -25,22 +26,31 @@ struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-// Pixel storage that leaves new pixels unwritten until the raster fills them:
-// at very large sizes the first write to each fresh page is most of the cost,
-// and the raster does that in bands (see Take).
-class PixelStore {
+// Storage that leaves new elements unwritten until the raster fills them: at
+// very large sizes the first write to each fresh page is most of the cost,
+// and the raster does that in bands (see Take). T is trivial.
+template <class T>
+class UnwrittenStore {
 public:
-    std::uint32_t* data() noexcept { return data_.get(); }
-    const std::uint32_t* data() const noexcept { return data_.get(); }
+    T* data() noexcept { return data_.get(); }
+    const T* data() const noexcept { return data_.get(); }
     std::size_t size() const noexcept { return size_; }
     std::size_t capacity() const noexcept { return capacity_; }
-    std::uint32_t& operator[](std::size_t i) noexcept { return data_[i]; }
-    std::uint32_t operator[](std::size_t i) const noexcept { return data_[i]; }
-    // Room for n pixels, their values undefined until written; no block
+    T& operator[](std::size_t i) noexcept { return data_[i]; }
+    const T& operator[](std::size_t i) const noexcept { return data_[i]; }
+    // Room for n elements, their values undefined until written; no block
     // larger than twice that is kept, and the old block is given back before
     // a larger one is taken. False (and nothing held) when memory runs short.
-    bool Fit(std::size_t n) noexcept;
-    // n pixels within the capacity, none written.
+    bool Fit(std::size_t n) noexcept {
+        if (capacity_ >= n && capacity_ / 2 <= n) return true;
+        Release();
+        if (n == 0) return true;
+        data_.reset(new (std::nothrow) T[n]);  // default-initialised: nothing written
+        if (!data_) return false;
+        capacity_ = n;
+        return true;
+    }
+    // n elements within the capacity, none written.
     void SetSize(std::size_t n) noexcept { size_ = std::min(n, capacity_); }
     void Release() noexcept {
         data_.reset();
@@ -48,7 +58,7 @@ public:
     }
 
 private:
-    std::unique_ptr<std::uint32_t[]> data_;
+    std::unique_ptr<T[]> data_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };
@@ -152,8 +162,9 @@ public:
     void ClearSurface();
     static constexpr std::size_t kAnswerPixels = std::size_t{1} << 23;
     // Pixels above which a clear or a fill answers, and a clear's band; a
-    // fill's band is an eighth of it, because writing fresh pages costs many
-    // times a refill. Tests lower it to make small surfaces answer.
+    // fill's band is the rows that fit in an eighth of it (one at least),
+    // because writing fresh pages costs many times a refill. Tests lower it
+    // to make small surfaces answer.
     std::size_t AnswerPixels() const noexcept { return answerPixels_; }
     void SetAnswerPixels(std::size_t pixels) noexcept { answerPixels_ = std::max<std::size_t>(8, pixels); }
     // Rows that hold their pixels: all of them except while a new size is
@@ -199,9 +210,10 @@ private:
     // First and last pixel painted in one block of a row, as offsets in the
     // block; first > last while nothing was painted there.
     struct BlockSpan {
-        std::uint8_t first = 0xFF;
-        std::uint8_t last = 0;
+        std::uint8_t first;
+        std::uint8_t last;
     };
+    static constexpr BlockSpan kNoSpan{0xFF, 0};
 
     std::size_t Index(int px, int py) const noexcept {
         return static_cast<std::size_t>(py) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(px);
@@ -236,7 +248,7 @@ private:
 
     int width_ = 0;
     int height_ = 0;
-    PixelStore pixels_;
+    UnwrittenStore<std::uint32_t> pixels_;
     std::size_t filled_ = 0;  // pixels written since the size was taken
     Colour background_ = 0;
 
@@ -248,7 +260,7 @@ private:
     UserPoint current_;
 
     std::size_t blocksW_ = 0;
-    std::vector<BlockSpan> spans_;
+    UnwrittenStore<BlockSpan> spans_;
     bool allDirty_ = false;
     int paintedRowMin_ = 0, paintedRowMax_ = -1;
     std::uint64_t pixelsPainted_ = 0;

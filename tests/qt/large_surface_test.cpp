@@ -21,7 +21,8 @@
 namespace {
 
 constexpr int kNeverMs = 1 << 30;
-// Surfaces above this many pixels answer; a fill's band is an eighth of it.
+// Surfaces above this many pixels answer; a fill's band is the rows that fit
+// in an eighth of it.
 constexpr std::size_t kAnswerPixels = 8000;
 
 struct FillClose {
@@ -56,11 +57,10 @@ FillClose CloseDuringTheFill(Window& w, host::qt::Platform& platform, host::qt::
 void ExpectEndedInsideTheFill(const FillClose& run, const char* name) {
     EXPECT_TRUE(run.ended) << name;
     EXPECT_EQ(run.rows, 400) << name;
-    // A band is 1,000 pixels, so fewer than two rows of 600 come before the
-    // first answer.
-    EXPECT_GE(run.rowsAtClose, 1) << name;
-    EXPECT_LE(run.rowsAtClose, 2) << name;
-    EXPECT_LE(run.bands, 2) << name << ": of 240";
+    // A band is as many whole rows as fit in 1,000 pixels: one row of 600,
+    // and the first answer comes after it.
+    EXPECT_EQ(run.rowsAtClose, 1) << name;
+    EXPECT_EQ(run.bands, 1) << name << ": of 400";
 }
 
 TEST(LargeSurface, ACloseDuringTheFillOfANewSizeEndsTheProgramBeforeTheFillIsDone) {
@@ -89,7 +89,7 @@ TEST(LargeSurface, WithoutACloseTheFillAnswersAndTheNewSizeIsWholeBackground) {
     w.resize(600, 400);
     QApplication::processEvents();
     EXPECT_FALSE(ended);
-    EXPECT_EQ(r.Answers() - answers, 239);
+    EXPECT_EQ(r.Answers() - answers, 399) << "between 400 bands of one row";
     ASSERT_EQ(r.FilledRows(), 400);
     long long background = 0;
     for (int y = 0; y < r.Height(); ++y)
