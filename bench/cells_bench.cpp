@@ -266,8 +266,10 @@ void Pair(const std::string& name, Setup s, Formula formula) {
     Configure(benchmark::RegisterBenchmark((name + "/rules").c_str(), RunRules, s));
     Configure(benchmark::RegisterBenchmark((name + "/plain").c_str(),
                                            [s, formula](benchmark::State& st) { RunPlain<M>(st, s, formula); }));
-    // The whole attempt as the engine computes it on two cores, wall clock.
-    Configure(benchmark::RegisterBenchmark((name + "/two-cores").c_str(), RunSplit, s)->UseRealTime());
+    // The whole attempt as the engine computes it on two cores: wall clock,
+    // and the processor time of both threads beside it.
+    Configure(
+        benchmark::RegisterBenchmark((name + "/two-cores").c_str(), RunSplit, s)->UseRealTime()->MeasureProcessCPUTime());
 }
 
 template <int... S>
