@@ -48,7 +48,7 @@ void Carpet::Cyclus() {
 }
 
 void Carpet::Attempt() {
-    s_.grid.Create(s_.HalfW, s_.HalfH);
+    s_.grid.Create(s_.HalfW, s_.HalfH, [this] { BetweenCellColumns(); });
     Parms();
     ApplyFixedParameters();
     origin_.parameters = RolledParameters(s_);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -21,14 +22,22 @@ class Grid {
 public:
     // A new grid, every cell 0; the previous cells are discarded (the storage
     // is reused unless it is far larger than needed). Throws std::bad_alloc
-    // when memory runs short.
-    void Create(double halfW, double halfH) {
+    // when memory runs short. `between` (if any) runs between bands of a
+    // million cells: the first write to the fresh pages of a very large
+    // window's grid takes longer than a frame.
+    void Create(double halfW, double halfH, const std::function<void()>& between = {}) {
         const std::size_t n = CellCount(halfW, halfH);
         if (!host::AllocationAllowed(n * sizeof(std::int16_t))) throw std::bad_alloc();
         if (cells_.capacity() / 2 > n) std::vector<std::int16_t>().swap(cells_);
         columns_ = static_cast<int>(halfW) + 1;
         rows_ = static_cast<int>(halfH) + 1;
-        cells_.assign(n, 0);
+        cells_.clear();
+        cells_.reserve(n);
+        constexpr std::size_t kBand = std::size_t{1} << 20;
+        while (cells_.size() < n) {
+            if (!cells_.empty() && between) between();
+            cells_.insert(cells_.end(), std::min(kBand, n - cells_.size()), std::int16_t{0});
+        }
     }
     // Makes room for a grid of these half sizes without changing the cells;
     // false when memory runs short.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 
 #include "carpet/carpet.h"
@@ -142,6 +143,24 @@ TEST(CarpetGrid, AGridMemoryCannotHoldIsRefusedAndASmallOneGivesStorageBack) {
     EXPECT_TRUE(g.Reserve(1000, 1000));
     EXPECT_EQ(g.Cell(3, 4), 9) << "reserving keeps the cells a running sweep reads";
     EXPECT_EQ(g.Columns(), 101);
+}
+
+// A grid of more than a million cells is zeroed in bands with the window's
+// answer between them (an answer that ends the program stops it there).
+TEST(CarpetGrid, ALargeGridIsZeroedInBandsOfAMillionCellsWithAnAnswerBetween) {
+    carpet::Grid g;
+    g.Create(10, 10);
+    g.Cell(5, 5) = 7;
+    int answers = 0;
+    g.Create(2500, 999, [&] { ++answers; });  // 2501 x 1000 cells: two bands of 2^20 and a part
+    EXPECT_EQ(answers, 2);
+    ASSERT_EQ(g.Cells().size(), 2501u * 1000);
+    EXPECT_EQ(std::count(g.Cells().begin(), g.Cells().end(), 0), 2501 * 1000);
+    g.Create(999, 999, [&] { ++answers; });  // a million: one band
+    EXPECT_EQ(answers, 2);
+    struct Ended {};
+    EXPECT_THROW(g.Create(2500, 999, [] { throw Ended{}; }), Ended);
+    EXPECT_EQ(g.Cells().size(), std::size_t{1} << 20) << "the first band only";
 }
 
 }  // namespace
