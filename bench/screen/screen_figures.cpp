@@ -5,14 +5,15 @@
 // processor time of this program and of the X server, the frames presented,
 // the pixels handed to Qt against the pixels painted, and how many display
 // frames a click sent through the X server waits before its handler runs.
-// Three ways of presenting run side by side: paced (as shipped), unpaced with
-// one present per frame, and unpaced with a present at every pump.
+// Four ways of presenting run side by side: paced (as shipped: a present every
+// few display frames), paced with a present at every display frame, unpaced
+// with presents as shipped, and unpaced with a present at every pump.
 //
 //   bench/screen/run-on-xvfb build-release/bench/screen/screen_figures [repeats] [case] [ways]
 //
 // case: a substring of the case names (tk1 ... tk9, "clock"); all by default.
-// ways: some of the letters p (paced), f (unpaced, per frame), e (unpaced,
-// every pump); all three by default.
+// ways: some of the letters p (paced), d (paced, every display frame), f
+// (unpaced, as shipped), e (unpaced, every pump); all four by default.
 
 #include <xcb/xcb.h>
 
@@ -205,11 +206,12 @@ private:
     double ownCpu_ = 0;
 };
 
-enum class Mode { Paced, PerFrame, EveryPump };
+enum class Mode { Paced, PacedEveryFrame, PerFrame, EveryPump };
 const char* Name(Mode m) {
     switch (m) {
-        case Mode::Paced: return "paced, per frame";
-        case Mode::PerFrame: return "unpaced, per frame";
+        case Mode::Paced: return "paced";
+        case Mode::PacedEveryFrame: return "paced, every display frame";
+        case Mode::PerFrame: return "unpaced";
         default: return "unpaced, every pump";
     }
 }
@@ -222,9 +224,11 @@ struct Figures {
 };
 
 void Configure(host::qt::Platform& p, Mode mode, double frameInterval) {
-    p.SetPaced(mode == Mode::Paced);
-    // A microsecond's frames: a present at every pump.
+    p.SetPaced(mode == Mode::Paced || mode == Mode::PacedEveryFrame);
+    // A microsecond's frames and no gap: a present at every pump.
     p.SetFrameInterval(mode == Mode::EveryPump ? 1e-6 : frameInterval);
+    p.SetMinPresentGap(mode == Mode::EveryPump || mode == Mode::PacedEveryFrame ? 0.0
+                                                                                 : host::qt::Platform::kMinPresentGap);
 }
 
 double EngineSweep(int sweep) {
@@ -255,7 +259,10 @@ void Settle() {
 }
 
 template <class Run>
-Figures Measure(QWidget& window, host::qt::Canvas& canvas, host::qt::Platform& platform, long serverPid, Clicker& clicker,
+// clicker: nullptr for an image without input, whose processor time is the
+// one that counts (the clicks cost the program and the X server time of their
+// own: some 20 to 60 press and release pairs an image).
+Figures Measure(QWidget& window, host::qt::Canvas& canvas, host::qt::Platform& platform, long serverPid, Clicker* clicker,
                 Run run) {
     platform.PresentNow();  // what was painted before (a cleared surface) is not this case's
     Settle();
@@ -264,16 +271,16 @@ Figures Measure(QWidget& window, host::qt::Canvas& canvas, host::qt::Platform& p
     const double cpu = CpuSeconds(), server = CpuSecondsOf(serverPid);
     QElapsedTimer wall;
     wall.start();
-    clicker.Start(static_cast<unsigned>(window.winId()));
-    PerfControl("enable");
+    if (clicker) clicker->Start(static_cast<unsigned>(window.winId()));
+    if (!clicker) PerfControl("enable");  // the images without input only
     run();
     platform.PresentNow();
     Settle();
-    PerfControl("disable");
+    if (!clicker) PerfControl("disable");
     Figures f;
     f.seconds = static_cast<double>(wall.nsecsElapsed()) * 1e-9;
-    f.clicks = clicker.Stop();
-    f.cpu = CpuSeconds() - cpu - clicker.OwnCpu();
+    if (clicker) f.clicks = clicker->Stop();
+    f.cpu = CpuSeconds() - cpu - (clicker ? clicker->OwnCpu() : 0.0);
     f.server = CpuSecondsOf(serverPid) - server;
     f.frames = canvas.Presents() - frames;
     f.pumps = platform.Pumps() - pumps;
@@ -282,23 +289,28 @@ Figures Measure(QWidget& window, host::qt::Canvas& canvas, host::qt::Platform& p
     return f;
 }
 
+// Each image twice: without input (the processor time that counts), then with
+// clicks (their wait, and the processor time with them).
 void Header() {
     std::printf(
         "| case | presenting | shown after | CPU, program | CPU, X server | (program + server) / engine | frames | "
-        "frames/s | handed / painted | clicks | click wait, median / worst (frames) |\n"
-        "|---|---|---|---|---|---|---|---|---|---|---|\n");
+        "frames/s | handed / painted | clicks | click wait, median / worst (frames) | with the clicks: ratio |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|---|\n");
 }
 
-void Print(const std::string& name, Mode mode, const Figures& f, double engine, double frameInterval) {
-    const double worst = f.clicks.empty() ? 0.0 : *std::max_element(f.clicks.begin(), f.clicks.end());
-    std::printf("| %s | %s | %.2f s | %.1f ms | %.1f ms | %.2f | %lld | %.0f | %.2f | %zu | %.2f / %.2f |\n", name.c_str(),
-                Name(mode), f.seconds, f.cpu * 1e3, f.server * 1e3, engine > 0 ? (f.cpu + f.server) / engine : 0.0,
-                f.frames, static_cast<double>(f.frames) / f.seconds, f.painted > 0 ? f.handed / f.painted : 0.0,
-                f.clicks.size(), Median(f.clicks) / frameInterval, worst / frameInterval);
+void Print(const std::string& name, Mode mode, const Figures& f, const Figures& clicked, double engine,
+           double frameInterval) {
+    const auto ratio = [engine](const Figures& x) { return engine > 0 ? (x.cpu + x.server) / engine : 0.0; };
+    const std::vector<double>& clicks = clicked.clicks;
+    const double worst = clicks.empty() ? 0.0 : *std::max_element(clicks.begin(), clicks.end());
+    std::printf("| %s | %s | %.2f s | %.1f ms | %.1f ms | %.2f | %lld | %.0f | %.2f | %zu | %.2f / %.2f | %.2f |\n",
+                name.c_str(), Name(mode), f.seconds, f.cpu * 1e3, f.server * 1e3, ratio(f), f.frames,
+                static_cast<double>(f.frames) / f.seconds, f.painted > 0 ? f.handed / f.painted : 0.0, clicks.size(),
+                Median(clicks) / frameInterval, worst / frameInterval, ratio(clicked));
     std::fflush(stdout);
 }
 
-std::vector<Mode> modes = {Mode::Paced, Mode::PerFrame, Mode::EveryPump};
+std::vector<Mode> modes = {Mode::Paced, Mode::PacedEveryFrame, Mode::PerFrame, Mode::EveryPump};
 
 bool Wanted(const std::string& name, const std::string& filter) {
     return filter.empty() || name.find(filter) != std::string::npos;
@@ -320,15 +332,19 @@ void Sweeps(long serverPid, int repeats, const std::string& filter, Clicker& cli
         if (!Wanted(name, filter)) continue;
         std::vector<double> engine;
         for (int i = 0; i < repeats; ++i) engine.push_back(EngineSweep(sweep));
-        std::printf("| %s | engine alone | | %.1f ms | | | | | | | |\n", name.c_str(), Median(engine) * 1e3);
+        std::printf("| %s | engine alone | | %.1f ms | | | | | | | | |\n", name.c_str(), Median(engine) * 1e3);
         for (Mode mode : modes) {
             Configure(w.Platform(), mode, frameInterval);
             for (int i = 0; i < repeats; ++i) {
-                w.Surface().ClearSurface();
-                bench_support::PreparePatternedCarpet(w.Engine());
-                w.Engine().Opts().forcedSweep = sweep;
-                const Figures f = Measure(w, w.Canvas(), w.Platform(), serverPid, clicker, [&] { w.Engine().RunSweep(); });
-                Print(name, mode, f, Median(engine), frameInterval);
+                Figures f[2];
+                for (int clicked = 0; clicked < 2; ++clicked) {
+                    w.Surface().ClearSurface();
+                    bench_support::PreparePatternedCarpet(w.Engine());
+                    w.Engine().Opts().forcedSweep = sweep;
+                    f[clicked] = Measure(w, w.Canvas(), w.Platform(), serverPid, clicked ? &clicker : nullptr,
+                                         [&] { w.Engine().RunSweep(); });
+                }
+                Print(name, mode, f[0], f[1], Median(engine), frameInterval);
             }
         }
     }
@@ -359,13 +375,15 @@ void Runs(long serverPid, int repeats, bool fullScreen, Clicker& clicker) {
         twin.Tick();
         engine.push_back(CpuSeconds() - cpu);
     }
-    std::printf("| frame and run | engine alone | | %.1f ms | | | | | | | |\n", Median(engine) * 1e3);
+    std::printf("| frame and run | engine alone | | %.1f ms | | | | | | | | |\n", Median(engine) * 1e3);
     for (Mode mode : modes) {
         Configure(form.HostPlatform(), mode, frameInterval);
         for (int i = 0; i < repeats; ++i) {
-            const Figures f = Measure(form, form.DrawingCanvas(), form.HostPlatform(), serverPid, clicker,
+            Figures f[2];
+            for (int clicked = 0; clicked < 2; ++clicked)
+                f[clicked] = Measure(form, form.DrawingCanvas(), form.HostPlatform(), serverPid, clicked ? &clicker : nullptr,
                                       [&] { form.TimerGuard().Fire(); });
-            Print("frame and run", mode, f, Median(engine), frameInterval);
+            Print("frame and run", mode, f[0], f[1], Median(engine), frameInterval);
         }
     }
 }
@@ -381,6 +399,7 @@ int main(int argc, char** argv) {
         const std::string ways = argv[3];
         modes.clear();
         if (ways.find('p') != std::string::npos) modes.push_back(Mode::Paced);
+        if (ways.find('d') != std::string::npos) modes.push_back(Mode::PacedEveryFrame);
         if (ways.find('f') != std::string::npos) modes.push_back(Mode::PerFrame);
         if (ways.find('e') != std::string::npos) modes.push_back(Mode::EveryPump);
     }

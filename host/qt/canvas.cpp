@@ -17,10 +17,10 @@ namespace host::qt {
 namespace {
 // Beeps closer together than this are counted but not sounded.
 constexpr qint64 kBeepGapMs = 150;
-// A pump ahead of the pace by less than this, or than a display frame, does
-// not wait: a timer cannot wake it so precisely, and work shown once per frame
-// looks the same whether it was let through at once or spread over the
-// frame, while every wait costs a timer and a nested event loop. The pace
+// A pump ahead of the pace by less than this, or than a present's interval,
+// does not wait: a timer cannot wake it so precisely, and work shown once per
+// present looks the same whether it was let through at once or spread over
+// the interval, while every wait costs a timer and a nested event loop. The pace
 // carries the difference to the next pump.
 constexpr double kMinWait = 2e-3;
 }  // namespace
@@ -203,8 +203,10 @@ void Platform::SetClock(Clock* clock) { clock_ = clock ? clock : &steady_; }
 void Platform::PresentFrame(double now) {
     if (beforePresent_) beforePresent_();
     canvas_.Present();
-    // Frames lie on a grid of the display's interval: one present per cell.
-    nextFrame_ = (std::floor(now / frameInterval_) + 1.0) * frameInterval_;
+    // Presents lie on a grid of whole display frames: one present per cell.
+    const double interval = PresentInterval();
+    // (A time on a cell's edge, give or take rounding, starts that cell.)
+    nextFrame_ = (std::floor(now / interval + 1e-6) + 1.0) * interval;
 }
 
 void Platform::PresentNow() {
@@ -236,7 +238,7 @@ void Platform::PumpEvents() {
         pixelsAtLastPump_ = pixels;
         if (paced_ && !ended_) {
             const double due = pace_.Due(now, painted);
-            if (due - clock_->Now() >= std::max(kMinWait, frameInterval_)) WaitUntil(due);
+            if (due - clock_->Now() >= std::max(kMinWait, PresentInterval())) WaitUntil(due);
         }
     }
     if (ended_) throw ProgramEnded{};

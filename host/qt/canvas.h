@@ -2,14 +2,16 @@
 // The Qt side of the drawing host. The canvas widget's backing image is the
 // raster itself, so drawings survive repaints and covering windows; one raster
 // pixel is one device pixel at every scale factor, which keeps pictures crisp.
-// What is painted reaches the screen at most once per display frame, and the
-// pump lets work through at the pace of an ideal host (host/pace.h).
+// What is painted reaches the screen at most once per display frame (every few
+// frames, see kMinPresentGap), and the pump lets work through at the pace of an ideal host (host/pace.h).
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -113,8 +115,8 @@ class Platform {
 public:
     explicit Platform(Canvas& canvas);
 
-    // Presents the painted region when a display frame has passed since the
-    // last present, runs every pending event, waits in the event loop while
+    // Presents the painted region when a present's interval has passed since
+    // the last one, runs every pending event, waits in the event loop while
     // it is ahead of the pace, and throws host::ProgramEnded when an event
     // ended the program.
     void PumpEvents();
@@ -132,6 +134,19 @@ public:
     double FrameInterval() const noexcept { return frameInterval_; }
     void SetFrameInterval(double seconds) noexcept {
         frameInterval_ = seconds > kMinFrameInterval ? seconds : kMinFrameInterval;
+    }
+    // Presents come every few display frames: the fewest whole frames that
+    // span at least this many seconds (at 60 Hz, every third frame). Each
+    // present costs the program and the display server about a millisecond
+    // whatever it shows, more than the engine needs for a frame's share of a
+    // sweep or a run (docs/performance.md); a reveal shown 20 times a second
+    // still moves smoothly. Zero: every display frame.
+    static constexpr double kMinPresentGap = 0.05;
+    void SetMinPresentGap(double seconds) noexcept { minPresentGap_ = seconds > 0 ? seconds : 0.0; }
+    // Seconds between presents: a whole number of display frames.
+    double PresentInterval() const noexcept {
+        const double frames = std::max(1.0, std::ceil(minPresentGap_ / frameInterval_ - 1e-6));
+        return frames * frameInterval_;
     }
     // Runs before every present: for widgets that show the state of a running
     // loop, which need not change more often than the screen.
@@ -199,6 +214,7 @@ private:
     bool paced_ = true;
     static constexpr double kMinFrameInterval = 1e-9;
     double frameInterval_;
+    double minPresentGap_ = kMinPresentGap;
     double nextFrame_ = 0;
     std::uint64_t pixelsAtLastPump_ = 0;
     long long pumps_ = 0;

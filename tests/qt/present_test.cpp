@@ -53,9 +53,9 @@ protected:
 TEST_F(Presenting, ARegionPaintedOverSeveralPumpsIsPresentedOnceAFrameHasPassed) {
     P().SetPaced(false);
     host::Raster& r = w.Surface();
-    const double frame = P().FrameInterval();
-    ASSERT_GT(frame, 0.0);
-    ASSERT_LE(frame, 1.0 / 20);
+    const double frame = P().PresentInterval();
+    ASSERT_GE(frame, P().FrameInterval());
+    ASSERT_LE(frame, 0.1);
 
     clock.Advance(frame);
     r.PlotPoint(-100, 50, kRed);
@@ -72,7 +72,7 @@ TEST_F(Presenting, ARegionPaintedOverSeveralPumpsIsPresentedOnceAFrameHasPassed)
     EXPECT_EQ(w.Canvas().Presents(), first);
 
     // The next frame: one present holding all five points, and only them.
-    clock.Advance(frame / 2);
+    clock.Advance(frame * 0.6);
     Pump();
     EXPECT_EQ(w.Canvas().Presents(), first + 1);
     const QRegion shown = w.Canvas().LastPresented();
@@ -90,6 +90,7 @@ TEST_F(Presenting, ARegionPaintedOverSeveralPumpsIsPresentedOnceAFrameHasPassed)
 // painting presents, rather than the frame grid breaking down.
 TEST_F(Presenting, WithoutAFrameIntervalEveryPumpAfterPaintingPresents) {
     P().SetPaced(false);
+    P().SetMinPresentGap(0);
     for (const double interval : {0.0, -1.0, std::nan("")}) {
         SCOPED_TRACE(interval);
         P().SetFrameInterval(interval);
@@ -102,6 +103,39 @@ TEST_F(Presenting, WithoutAFrameIntervalEveryPumpAfterPaintingPresents) {
             EXPECT_EQ(w.Canvas().Presents(), before + 1) << i;
         }
     }
+}
+
+// Presents come on a grid of whole display frames at least kMinPresentGap
+// apart: at 60 Hz every third frame, on a slow display every frame.
+TEST_F(Presenting, PresentsComeEveryFewDisplayFramesSpanningTheMinimumGap) {
+    P().SetPaced(false);
+    struct Case {
+        double rate;
+        int framesPerPresent;
+    };
+    for (const Case c : {Case{60, 3}, Case{120, 6}, Case{144, 8}, Case{75, 4}, Case{20, 1}, Case{10, 1}}) {
+        SCOPED_TRACE(c.rate);
+        P().SetFrameInterval(1.0 / c.rate);
+        EXPECT_NEAR(P().PresentInterval(), c.framesPerPresent / c.rate, 1e-12);
+        EXPECT_GE(P().PresentInterval(), std::min(host::qt::Platform::kMinPresentGap, 1.0 / c.rate) - 1e-12);
+        // A point painted at every display frame for two seconds: one present
+        // per cell of the grid.
+        clock.Advance(1.0 + 0.5 / c.rate);  // pumps in the middle of display frames
+        const long long before = w.Canvas().Presents();
+        const int frames = static_cast<int>(2 * c.rate);
+        for (int i = 0; i < frames; ++i) {
+            w.Surface().PlotPoint(static_cast<float>(i % 300 - 150), 0, kRed);
+            clock.Advance(1.0 / c.rate);
+            Pump();
+        }
+        const long long presents = w.Canvas().Presents() - before;
+        EXPECT_GE(presents, frames / c.framesPerPresent - 1);
+        EXPECT_LE(presents, frames / c.framesPerPresent + 1);
+    }
+    // Without a gap: every display frame.
+    P().SetMinPresentGap(0);
+    P().SetFrameInterval(1.0 / 60);
+    EXPECT_NEAR(P().PresentInterval(), 1.0 / 60, 1e-12);
 }
 
 // A whole sweep on a clock that never moves: one present at its first pump,
@@ -148,11 +182,11 @@ TEST_F(Presenting, NPumpPointsTakeNOverTheRateOnTheInjectedClock) {
         const double expected = kPumps * (Pace::kSecondsPerPump + c.pixelsPerPump * Pace::kSecondsPerPixel);
         // The last pumps (and those before the first case) may leave up to a
         // frame unwaited: a pump waits only once it is a frame ahead.
-        const double frame = P().FrameInterval();
+        const double frame = P().PresentInterval();
         EXPECT_NEAR(clock.Now() - start, expected, frame + 1e-9) << c.name;
         EXPECT_FALSE(clock.waits.empty()) << c.name << ": ahead of the pace, the pump waited";
         for (double wait : clock.waits) EXPECT_GT(wait, 0.0) << c.name;
-        EXPECT_LE(P().Waits() - waitsBefore, static_cast<long long>(expected / frame) + 1) << c.name << ": at most one wait a frame";
+        EXPECT_LE(P().Waits() - waitsBefore, static_cast<long long>(expected / frame) + 1) << c.name << ": at most one wait a present";
     }
 }
 
@@ -169,7 +203,7 @@ TEST_F(Presenting, BehindThePaceThePumpDoesNotWaitNorMakeUpLater) {
     const double start = clock.Now();
     for (int i = 0; i < 400; ++i) Pump();
     const double ideal = 400 * Pace::kSecondsPerPump;
-    EXPECT_GE(clock.Now() - start, ideal - Pace::kMaxLag - P().FrameInterval());
+    EXPECT_GE(clock.Now() - start, ideal - Pace::kMaxLag - P().PresentInterval());
     EXPECT_LE(clock.Now() - start, ideal);
 }
 
@@ -222,7 +256,7 @@ TEST_F(Presenting, ClickResizeAndCloseInsideAPacedSweepActAtThatPump) {
         win.Platform().SetOnEnd([&] { winEnded = true; });
         win.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
-        win.resize(400, 300);
+        win.resize(800, 600);
         QApplication::processEvents();
         win.Engine().Opts().forcedSweep = 1;
         win.Engine().Opts().forcedDirection = 1;
@@ -230,7 +264,7 @@ TEST_F(Presenting, ClickResizeAndCloseInsideAPacedSweepActAtThatPump) {
         long long actedAt = -1;
         int waits = 0;
         own.onWait = [&] {
-            if (++waits != 3) return;
+            if (++waits != 2) return;
             actedAt = win.Platform().Pumps();
             switch (c.act) {
                 case Act::RightClick:
@@ -243,7 +277,7 @@ TEST_F(Presenting, ClickResizeAndCloseInsideAPacedSweepActAtThatPump) {
         win.Timer().Fire();
         own.onWait = nullptr;
         ASSERT_GT(actedAt, 0) << c.name << ": the sweep was paced";
-        EXPECT_LT(actedAt, 150) << c.name;
+        EXPECT_LT(actedAt, 300) << c.name << ": in the middle of the sweep";
         EXPECT_EQ(win.Platform().Pumps(), actedAt + c.pumpsAfter) << c.name;
         EXPECT_EQ(winEnded, c.act == Act::Close) << c.name;
         if (c.act == Act::Resize) {
