@@ -231,6 +231,10 @@ void Configure(host::qt::Platform& p, Mode mode, double frameInterval) {
                                                                                  : host::qt::Platform::kMinPresentGap);
 }
 
+// The engine alone takes 5 to 120 ms, and single runs on a shared machine
+// scatter by a third: its median is taken over more runs than the windows'.
+int EngineRuns(int repeats) { return std::max(9, 3 * repeats); }
+
 double EngineSweep(int sweep) {
     carpet::MemoryWindow window(kWidth, kHeight);
     host::Random random;
@@ -331,7 +335,7 @@ void Sweeps(long serverPid, int repeats, const std::string& filter, Clicker& cli
         const std::string name = "tk" + std::to_string(sweep);
         if (!Wanted(name, filter)) continue;
         std::vector<double> engine;
-        for (int i = 0; i < repeats; ++i) engine.push_back(EngineSweep(sweep));
+        for (int i = 0; i < EngineRuns(repeats); ++i) engine.push_back(EngineSweep(sweep));
         std::printf("| %s | engine alone | | %.1f ms | | | | | | | | |\n", name.c_str(), Median(engine) * 1e3);
         for (Mode mode : modes) {
             Configure(w.Platform(), mode, frameInterval);
@@ -366,7 +370,7 @@ void Runs(long serverPid, int repeats, bool fullScreen, Clicker& clicker) {
                 form.height(), w, h);
     Header();
     std::vector<double> engine;
-    for (int i = 0; i < repeats; ++i) {
+    for (int i = 0; i < EngineRuns(repeats); ++i) {
         viewer::MemoryWindow twin(w, h);
         viewer::Viewer eng(twin);
         twin.Attach(eng);

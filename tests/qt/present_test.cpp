@@ -1,7 +1,7 @@
 // How pictures reach the screen: painted regions gathered across pumps and
-// handed to Qt once per display frame, and whole when a tick ends; the pace of
-// the pump on an injected clock; input inside a paced sweep still acting at
-// the pump it arrives in.
+// handed to Qt once per present interval (a few display frames), and whole
+// when a tick ends; the pace of the pump on an injected clock; input inside a
+// paced sweep still acting at the pump it arrives in.
 
 #include <gtest/gtest.h>
 
