@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 
@@ -308,7 +309,21 @@ void Platform::EndProgram() {
     if (onEnd_)
         onEnd_();
     else
-        QCoreApplication::quit();
+        // Straight out of the loop: quit() would first ask every window to
+        // close, and a window still visible would keep the program running.
+        LeaveEventLoop(canvas_, [] { QCoreApplication::exit(0); });
+}
+
+void LeaveEventLoop(QObject& context, std::function<void()> leave) {
+    if (QThread::currentThread()->loopLevel() > 0) {
+        leave();
+        return;
+    }
+    // Asked again at every turn until the loop runs: events processed before
+    // exec() (the rest of a fill, a paint) would otherwise take the request.
+    QMetaObject::invokeMethod(
+        &context, [&context, leave = std::move(leave)]() mutable { LeaveEventLoop(context, std::move(leave)); },
+        Qt::QueuedConnection);
 }
 
 GuardedTimer::GuardedTimer(Platform& platform, std::function<void()> onTick, QObject* parent)

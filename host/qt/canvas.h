@@ -196,7 +196,7 @@ public:
     long long BeepsRequested() const noexcept { return beepsRequested_; }
     long long BeepsSounded() const noexcept { return beepsSounded_; }
     // Called once when the program ends (tests observe it; the default quits
-    // the application's event loop).
+    // the application's event loop, see LeaveEventLoop).
     void SetOnEnd(std::function<void()> onEnd) { onEnd_ = std::move(onEnd); }
 
 private:
@@ -257,6 +257,13 @@ private:
     int interval_ = 1;
     bool inTick_ = false;
 };
+
+// Runs leave (QCoreApplication::exit) at once inside the application's event
+// loop, or as soon as that loop runs when it has not started yet (unless the
+// context is gone by then): before exec() exit does nothing, and a close or a
+// quit signal can come while the first fill of a large window answers inside
+// show().
+void LeaveEventLoop(QObject& context, std::function<void()> leave);
 
 // Twips per device-independent pixel of a widget's screen.
 double TwipsPerPixel(const QWidget& widget);

@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QPaintEvent>
 #include <QTest>
+#include <QTimer>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,56 @@ TEST(LargeSurface, ACloseDuringTheFillOfANewSizeEndsTheProgramBeforeTheFillIsDon
         viewer::qt::Form2 form;
         form.Timer1().SetInterval(kNeverMs);
         ExpectEndedInsideTheFill(CloseDuringTheFill(form, form.HostPlatform(), form.DrawingCanvas()), "Zembrano");
+    }
+}
+
+// At start-up the first fill runs inside show(), before the event loop, where
+// Qt's quit() and exit() do nothing: a close heard there must still end the
+// loop once it runs, not leave a process without a window.
+int RunEventLoopFor(int ms) {
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    watchdog.start(ms);
+    return QApplication::exec();
+}
+
+template <class Window>
+void CloseBeforeTheEventLoop(Window& w, host::qt::Platform& platform, host::qt::Canvas& canvas) {
+    platform.SetAnswerInterval(0);
+    canvas.Surface().SetAnswerPixels(kAnswerPixels);
+    QMetaObject::invokeMethod(&w, [&] { w.close(); }, Qt::QueuedConnection);
+    w.resize(600, 400);
+    w.show();  // fills, answers and hears the close: the program ends here
+    QApplication::processEvents();
+}
+
+TEST(LargeSurface, ACloseBeforeTheEventLoopRunsEndsItAsSoonAsItStarts) {
+    {
+        carpet::qt::WeaverWindow w;
+        CloseBeforeTheEventLoop(w, w.Platform(), w.Canvas());
+        ASSERT_TRUE(w.Platform().Ended()) << "weaver";
+        EXPECT_EQ(RunEventLoopFor(5000), 0) << "weaver: the event loop ran on after the close";
+    }
+    {
+        viewer::qt::Form2 form;
+        form.Timer1().SetInterval(kNeverMs);
+        CloseBeforeTheEventLoop(form, form.HostPlatform(), form.DrawingCanvas());
+        ASSERT_TRUE(form.HostPlatform().Ended()) << "Zembrano";
+        EXPECT_EQ(RunEventLoopFor(5000), 0) << "Zembrano: the event loop ran on after the close";
+    }
+    // With the code it is given, and not once its context is gone.
+    {
+        QObject context;
+        host::qt::LeaveEventLoop(context, [] { QCoreApplication::exit(7); });
+        QApplication::processEvents();
+        EXPECT_EQ(RunEventLoopFor(5000), 7);
+    }
+    {
+        auto context = std::make_unique<QObject>();
+        host::qt::LeaveEventLoop(*context, [] { QCoreApplication::exit(7); });
+        context.reset();
+        EXPECT_EQ(RunEventLoopFor(50), 3);
     }
 }
 

@@ -33,12 +33,12 @@ constexpr int kCarpetDeadlineMs = 60000;      // generous: the machine may be bu
 constexpr int kEndDeadlineMs = 1000;
 
 // Polls a condition until it holds or the deadline passes.
-bool WaitUntil(const std::function<bool()>& condition, int deadlineMs) {
+bool WaitUntil(const std::function<bool()>& condition, int deadlineMs, int pollMs = 50) {
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
         if (clock.elapsed() > deadlineMs) return false;
-        QThread::msleep(50);
+        QThread::msleep(static_cast<unsigned long>(pollMs));
     }
     return true;
 }
@@ -227,8 +227,8 @@ protected:
     }
 
     // Ends within the deadline with status 0 and nothing on standard error.
-    void ExpectCleanEnd() {
-        EXPECT_TRUE(weaver_.waitForFinished(kEndDeadlineMs)) << "still running after " << kEndDeadlineMs << " ms";
+    void ExpectCleanEnd(int deadlineMs = kEndDeadlineMs) {
+        EXPECT_TRUE(weaver_.waitForFinished(deadlineMs)) << "still running after " << deadlineMs << " ms";
         if (weaver_.state() != QProcess::NotRunning) {
             weaver_.kill();
             weaver_.waitForFinished();
@@ -280,6 +280,22 @@ TEST_F(Screensaver, TheRootWindowAndAnEndOnSIGHUP) {
     ExpectCarpet(client_->Root(), 640, 480);
     Signal(SIGHUP);
     ExpectCleanEnd();
+}
+
+// The first fill of a large window answers inside show(), before the event
+// loop runs: a signal heard there (the daemon ending the hack as it starts)
+// must still end it. The signal goes as soon as weaver's window appears, while
+// its 36 million pixels are being filled.
+TEST_F(Screensaver, ASignalDuringTheFirstFillOfALargeWindowEndsIt) {
+    const xcb_window_t w = client_->MakeWindow(6000, 6000);
+    Start({"--window-id", QString::number(w)});
+    ASSERT_TRUE(WaitUntil([&] { return client_->Children(w) > 0 || weaver_.state() != QProcess::Running; },
+                          kCarpetDeadlineMs, 1));
+    ASSERT_EQ(weaver_.state(), QProcess::Running) << weaver_.readAllStandardError().toStdString();
+    Signal(SIGTERM);
+    // Handing back a large surface's memory takes a while, under the
+    // sanitizers more: what counts here is that it ends at all.
+    ExpectCleanEnd(20000);
 }
 
 TEST_F(Screensaver, EndsWhenTheWindowIsDestroyed) {
