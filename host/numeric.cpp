@@ -38,4 +38,6 @@ std::string NumberText(double x) {
 
 std::string PreciseNumberText(double x) { return Text(x, std::chars_format::general, 17); }
 
+std::string FixedText(double x, int decimals) { return Text(x, std::chars_format::fixed, decimals); }
+
 }  // namespace host

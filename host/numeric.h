@@ -148,5 +148,7 @@ inline double Single(double x) noexcept { return static_cast<double>(static_cast
 std::string NumberText(double x);
 // All 17 significant digits, as printf's %.17g in the C locale: reads back exactly.
 std::string PreciseNumberText(double x);
+// Fixed point with this many decimals, as printf's %.*f in the C locale.
+std::string FixedText(double x, int decimals);
 
 }  // namespace host

@@ -1,6 +1,6 @@
 #include "viewer/readout.h"
 
-#include <charconv>
+#include "host/numeric.h"
 
 namespace viewer {
 
@@ -13,9 +13,7 @@ Readout ReadoutOf(const ViewerState& s) {
 
 std::string ThreeDecimals(double x) {
     // Not printf: the window's locale may use a decimal comma.
-    char text[400];
-    const auto end = std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, 3).ptr;
-    std::string out(text, end);
+    std::string out = host::FixedText(x, 3);
     if (out == "-0.000") out = "0.000";
     return out;
 }
