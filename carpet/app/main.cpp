@@ -49,9 +49,6 @@ int RunScreensaver(int argc, char** argv, const carpet::qt::WeaverOptions& optio
     }
 
     carpet::qt::WeaverWindow window(carpet::qt::WeaverWindow::Mode::Screensaver);
-    // Straight out of the event loop: a plain quit would first ask every
-    // window to close, the daemon's window among them.
-    window.Platform().SetOnEnd([&window] { host::qt::LeaveEventLoop(window, [] { QCoreApplication::exit(0); }); });
     QObject::connect(&quitSignals, &host::qt::QuitSignals::Received, &window, &carpet::qt::WeaverWindow::End);
     QObject::connect(&target, &host::qt::ForeignX11Window::Destroyed, &window, &carpet::qt::WeaverWindow::End);
     QObject::connect(&target, &host::qt::ForeignX11Window::Resized, &window,

@@ -207,7 +207,7 @@ void Platform::PresentFrame(double now) {
     // Presents lie on a grid of whole display frames: one present per cell.
     const double interval = PresentInterval();
     // (A time on a cell's edge, give or take rounding, starts that cell.)
-    nextFrame_ = (std::floor(now / interval + 1e-6) + 1.0) * interval;
+    nextPresent_ = (std::floor(now / interval + 1e-6) + 1.0) * interval;
 }
 
 void Platform::PresentNow() {
@@ -221,7 +221,7 @@ void Platform::WaitUntil(double until) {
     ++waits_;
     while (!ended_ && clock_->Now() < until) clock_->RunEventsUntil(until);
     const double now = clock_->Now();
-    if (!ended_ && canvas_.Surface().HasPainted() && FrameDue(now)) PresentFrame(now);
+    if (!ended_ && canvas_.Surface().HasPainted() && PresentDue(now)) PresentFrame(now);
 }
 
 void Platform::PumpEvents() {
@@ -231,7 +231,7 @@ void Platform::PumpEvents() {
     if (!ended_) {
         ++pumps_;
         const double now = clock_->Now();
-        if (canvas_.Surface().HasPainted() && FrameDue(now)) PresentFrame(now);
+        if (canvas_.Surface().HasPainted() && PresentDue(now)) PresentFrame(now);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         const std::uint64_t pixels = canvas_.Surface().PixelsPainted();
@@ -310,7 +310,8 @@ void Platform::EndProgram() {
         onEnd_();
     else
         // Straight out of the loop: quit() would first ask every window to
-        // close, and a window still visible would keep the program running.
+        // close (a screen saver's daemon window among them), and a window
+        // still visible would keep the program running.
         LeaveEventLoop(canvas_, [] { QCoreApplication::exit(0); });
 }
 

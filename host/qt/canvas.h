@@ -2,8 +2,9 @@
 // The Qt side of the drawing host. The canvas widget's backing image is the
 // raster itself, so drawings survive repaints and covering windows; one raster
 // pixel is one device pixel at every scale factor, which keeps pictures crisp.
-// What is painted reaches the screen at most once per display frame (every few
-// frames, see kMinPresentGap), and the pump lets work through at the pace of an ideal host (host/pace.h).
+// What is painted reaches the screen every few display frames (see
+// Platform::kMinPresentGap), and the pump lets work through at the pace of an
+// ideal host (host/pace.h).
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -201,10 +202,10 @@ public:
 
 private:
     bool AnswerEvents(bool nested);
-    bool FrameDue(double now) const noexcept { return now >= nextFrame_; }
+    bool PresentDue(double now) const noexcept { return now >= nextPresent_; }
     void PresentFrame(double now);
-    // Runs events until the clock reaches until, then presents if a frame
-    // has passed.
+    // Runs events until the clock reaches until, then presents if a present
+    // is due.
     void WaitUntil(double until);
 
     Canvas& canvas_;
@@ -215,7 +216,7 @@ private:
     static constexpr double kMinFrameInterval = 1e-9;
     double frameInterval_;
     double minPresentGap_ = kMinPresentGap;
-    double nextFrame_ = 0;
+    double nextPresent_ = 0;
     std::uint64_t pixelsAtLastPump_ = 0;
     long long pumps_ = 0;
     long long waits_ = 0;
