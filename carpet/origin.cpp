@@ -1,6 +1,5 @@
 #include "carpet/origin.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -73,12 +72,10 @@ std::string ParametersText(const FixedParameters& p) {
         // Single-precision values are held widened, so the shortest text of
         // the double reads back to the same single value too. Plain decimals
         // (never 5e-06), since that is all --set reads.
-        char digits[400];  // room for the smallest double written out
-        const auto end = std::to_chars(digits, digits + sizeof digits, *value, std::chars_format::fixed).ptr;
         if (!text.empty()) text += ',';
         text += info.name;
         text += '=';
-        text.append(digits, end);
+        text += host::ShortestFixedText(*value);
     }
     return text;
 }

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "host/numeric.h"
+
 namespace host::args {
 
 namespace {
@@ -55,8 +57,7 @@ bool Decimal(std::string_view text, double& value) {
         if (n == fraction || n != number.size()) return false;
     }
     double v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
+    if (!host::ReadFixed(text, v) || !std::isfinite(v)) return false;
     if (negative && v == 0) return false;  // "-0.0": no negative zero
     value = v;
     return true;

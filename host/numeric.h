@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -150,5 +151,22 @@ std::string NumberText(double x);
 std::string PreciseNumberText(double x);
 // Fixed point with this many decimals, as printf's %.*f in the C locale.
 std::string FixedText(double x, int decimals);
+// The shortest text that reads back as x, as std::to_chars(x) writes it:
+// plain or with an exponent, whichever is shorter (plain on a tie).
+std::string ShortestText(double x);
+// The same digits always written plainly, as std::to_chars(x, fixed) does.
+std::string ShortestFixedText(double x);
+// Reads a plain decimal ("-12.5", no exponent) whole, in any locale; false
+// when text is not one or is out of range.
+bool ReadFixed(std::string_view text, double& value);
+
+// The same three by printf and strtod alone, for a standard library whose
+// to_chars and from_chars take no double (the browser's). They give the same
+// results; the tests hold them to it.
+namespace portable {
+std::string ShortestText(double x);
+std::string ShortestFixedText(double x);
+bool ReadFixed(std::string_view text, double& value);
+}  // namespace portable
 
 }  // namespace host

@@ -1,15 +1,12 @@
 #include "viewer/settings.h"
 
-#include <charconv>
-
 #include "host/numeric.h"
 
 namespace viewer {
 
 SettingList SettingsOf(const Viewer& engine, const Window& window, double fontScale) {
     const ViewerState& s = engine.State();
-    char T[40];
-    *std::to_chars(T, T + sizeof T - 1, s.T).ptr = '\0';  // reads back exactly, in any locale
+    const std::string T = host::ShortestText(s.T);  // reads back exactly, in any locale
     return {
         {"v/c", host::NumberText(s.Beta)},
         {"SloDwn", host::NumberText(window.ScrollValue(2))},

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "host/numeric.h"
@@ -131,6 +136,51 @@ TEST(NumberText, WholeNumbersPlainlyRealsShortestWithLeadingZero) {
         {1000 * std::pow(1.5, -6), "87.7914951989026"}, {11390.625, "11390.625"},
     };
     for (const auto& c : cases) EXPECT_EQ(host::NumberText(c.x), c.text) << c.x;
+}
+
+// The browser's standard library writes and reads doubles through the
+// portable forms; they must give what to_chars and from_chars give here,
+// or a saved picture's parameters would read back as other values.
+TEST(NumberText, PortableFormsAgreeWithToCharsAndFromChars) {
+    std::vector<double> values = {0.5, -0.25, 1e21, 1e22, 123456789012345680.0, 1e-7, 5e-324, 0.1, 1.0 / 3,
+                                  std::numeric_limits<double>::max(), 100, 1e15, 0.30000001192092896, -7.5e-5};
+    std::mt19937_64 bits(7);
+    for (int i = 0; i < 3000; ++i) {
+        std::uint64_t b = bits();
+        double x = 0;
+        std::memcpy(&x, &b, sizeof x);
+        if (std::isfinite(x)) values.push_back(x);
+        values.push_back(static_cast<double>(static_cast<float>(i) / 7.0f));  // widened singles, as parameters are
+        values.push_back(std::ldexp(static_cast<double>(bits() >> 11), static_cast<int>(bits() % 80) - 90));
+    }
+    for (const double x : values) {
+        char text[400];
+        const std::string shortest(text, std::to_chars(text, text + sizeof text, x).ptr);
+        ASSERT_EQ(host::portable::ShortestText(x), shortest) << x;
+        const std::string fixed(text, std::to_chars(text, text + sizeof text, x, std::chars_format::fixed).ptr);
+        ASSERT_EQ(host::portable::ShortestFixedText(x), fixed) << x;
+        double back = 0;
+        ASSERT_TRUE(host::portable::ReadFixed(fixed, back)) << fixed;
+        ASSERT_EQ(back, x) << fixed;
+    }
+}
+
+TEST(NumberText, PortableReadTakesOnlyPlainDecimals) {
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {{"12.5", true, 12.5}, {"-0.25", true, -0.25}, {"3", true, 3},   {"1e5", false, 0},
+                          {"0x10", false, 0},   {"inf", false, 0},      {" 1", false, 0}, {"1 ", false, 0},
+                          {"", false, 0},       {"-", false, 0},        {"+1", false, 0}, {"1e999", false, 0}};
+    for (const Case& c : cases) {
+        double v = -99;
+        EXPECT_EQ(host::portable::ReadFixed(c.text, v), c.ok) << c.text;
+        if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+    }
+    double huge = 0;
+    EXPECT_FALSE(host::portable::ReadFixed(std::string(400, '9'), huge));
 }
 
 }  // namespace

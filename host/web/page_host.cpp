@@ -1,0 +1,144 @@
+#include "host/web/page_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+// The page's side of these calls is Module.host, set up by host/web/host.js.
+
+EM_JS(double, host_web_now, (), { return performance.now() / 1000; });
+
+EM_JS(void, host_web_present, (const std::uint32_t* rgba, int width, int height, const std::int32_t* rects, int count),
+      { Module.host.present(rgba, width, height, rects, count); });
+
+EM_JS(void, host_web_beep, (), { Module.host.beep(); });
+
+EM_JS(void, host_web_timer, (int id, int enabled, int ms), { Module.host.timer(id, enabled, ms); });
+
+EM_ASYNC_JS(void, host_web_wait_frame, (), { await Module.host.nextFrame(); });
+
+EM_ASYNC_JS(void, host_web_wait_turn, (), { await Module.host.nextTurn(); });
+
+namespace host::web {
+
+namespace {
+// A suspended tick resumes after this long at the latest while it computes
+// without pumps (an attempt's cells), or runs behind the pace, so that the
+// page stays responsive: well below the 50 ms at which a task counts as long.
+constexpr double kMaxBusySeconds = 0.012;
+}  // namespace
+
+double Now() { return host_web_now(); }
+
+void PageHost::Handle(std::function<void()> handler) {
+    if (ended_) return;
+    if (inTick_) {
+        held_.push_back(std::move(handler));
+        return;
+    }
+    handler();
+}
+
+void PageHost::Tick(const std::function<void()>& onTick) {
+    if (inTick_ || ended_) return;
+    inTick_ = true;
+    lastYield_ = Now();
+    onTick();
+    // Events that came during the last stretch of the tick.
+    RunHeld();
+    inTick_ = false;
+    PresentNow();
+}
+
+void PageHost::RunHeld() {
+    // Handlers may post more handlers; each runs once, in order.
+    for (std::size_t i = 0; i < held_.size() && !ended_; ++i) {
+        std::function<void()> handler = std::move(held_[i]);
+        handler();
+    }
+    held_.clear();
+}
+
+void PageHost::PumpEvents() {
+    ++pumps_;
+    if (!ended_) {
+        const std::uint64_t pixels = raster_.PixelsPainted();
+        const double due = pace_.Due(Now(), pixels - pixelsAtLastPump_);
+        pixelsAtLastPump_ = pixels;
+        if (due > Now()) {
+            // Ahead of the pace: show the frame and wait for the next ones
+            // (a pump may stand for up to 50 ms of work).
+            do {
+                PresentNow();
+                YieldFrame();
+            } while (!ended_ && due > Now());
+        } else if (Now() - lastYield_ > kMaxBusySeconds) {
+            PresentNow();
+            YieldTurn();
+        }
+        RunHeld();
+    }
+    // An ended program's tick never resumes: nothing of its loop runs again.
+    while (ended_) host_web_wait_frame();
+}
+
+void PageHost::KeepAnswering() {
+    if (Now() - lastYield_ > kMaxBusySeconds) YieldTurn();
+}
+
+void PageHost::YieldFrame() {
+    ++yields_;
+    host_web_wait_frame();
+    lastYield_ = Now();
+}
+
+void PageHost::YieldTurn() {
+    ++yields_;
+    host_web_wait_turn();
+    lastYield_ = Now();
+}
+
+void PageHost::Beep() { host_web_beep(); }
+
+void PageHost::EndProgram() {
+    ended_ = true;
+    held_.clear();
+}
+
+void PageHost::PresentNow() {
+    const int width = raster_.Width(), height = raster_.Height();
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (mirror_.size() != pixels) mirror_.assign(pixels, 0xFF000000u);
+    raster_.TakePainted(rects_);
+    if (rects_.empty()) return;
+    // The canvas takes bytes R, G, B, A; the raster holds 0xAARRGGBB.
+    const std::uint32_t* from = raster_.Pixels();
+    sent_.clear();
+    for (const PixelRect& r : rects_) {
+        for (int y = r.y; y < r.y + r.height; ++y) {
+            const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+            for (int x = r.x; x < r.x + r.width; ++x) {
+                const std::uint32_t p = from[row + static_cast<std::size_t>(x)];
+                mirror_[row + static_cast<std::size_t>(x)] =
+                    0xFF000000u | (p & 0x0000FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+            }
+        }
+        sent_.insert(sent_.end(), {r.x, r.y, r.width, r.height});
+    }
+    ++presents_;
+    host_web_present(mirror_.data(), width, height, sent_.data(), static_cast<int>(rects_.size()));
+}
+
+void PageTimer::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    Restart();
+}
+
+void PageTimer::SetInterval(int ms) {
+    interval_ = ms;
+    Restart();
+}
+
+void PageTimer::Restart() { host_web_timer(id_, enabled_ ? 1 : 0, std::max(interval_, 0)); }
+
+}  // namespace host::web

@@ -1,0 +1,97 @@
+#pragma once
+// The browser side of the drawing host. The engines run unchanged inside a
+// page: their loops block and pump, so each timer tick runs as an
+// asynchronous call (Asyncify) that the pump suspends whenever the page must
+// run, and resumes where it stopped. The page's events never enter the engine
+// while a tick is suspended: their handlers wait for the next pump, in order,
+// as a desktop window's pending events do. What is painted reaches the
+// <canvas> at most once per animation frame, only the painted region, at the
+// pace of an ideal host (host/pace.h), so a reveal takes the same time here
+// as in the window.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "host/host.h"
+#include "host/pace.h"
+
+namespace host::web {
+
+// Seconds on the page's monotonic clock (performance.now).
+double Now();
+
+class PageHost {
+public:
+    explicit PageHost(Raster& raster) : raster_(raster) {}
+
+    Raster& Surface() noexcept { return raster_; }
+
+    // A page event's handler: run at once while no tick runs, otherwise kept
+    // for the next pump. Never once the program has ended.
+    void Handle(std::function<void()> handler);
+    // The timer's tick: runs onTick unless one is running (a tick that falls
+    // due meanwhile is dropped) or the program has ended, then shows what it
+    // painted whole. Must be entered as an asynchronous call.
+    void Tick(const std::function<void()>& onTick);
+    bool InTick() const noexcept { return inTick_; }
+
+    // host::Host's side, for the engine's window.
+    void PumpEvents();
+    void KeepAnswering();
+    void Beep();
+    void EndProgram();
+    bool Ended() const noexcept { return ended_; }
+    // Hands everything painted so far to the canvas.
+    void PresentNow();
+    // The canvas's pixels as R, G, B, A bytes, as of the last present.
+    const std::uint32_t* Pixels() const noexcept { return mirror_.data(); }
+
+    long long Pumps() const noexcept { return pumps_; }
+    long long Presents() const noexcept { return presents_; }
+    long long Yields() const noexcept { return yields_; }
+
+private:
+    // The page runs meanwhile: until its next animation frame, or for one
+    // turn of its event loop (input, timers) without waiting for a frame.
+    void YieldFrame();
+    void YieldTurn();
+    void RunHeld();
+
+    Raster& raster_;
+    Pace pace_;
+    std::uint64_t pixelsAtLastPump_ = 0;
+    double lastYield_ = 0;
+    bool inTick_ = false;
+    bool ended_ = false;
+    long long pumps_ = 0;
+    long long presents_ = 0;
+    long long yields_ = 0;
+    std::vector<std::function<void()>> held_;
+    // The canvas's copy of the raster, in its byte order (RGBA), and the
+    // painted rectangles as x, y, width, height.
+    std::vector<std::uint32_t> mirror_;
+    std::vector<PixelRect> rects_;
+    std::vector<std::int32_t> sent_;
+};
+
+// Timer1 in a page: the page schedules the ticks (a browser timer) and calls
+// back into the program, which runs PageHost::Tick. Setting the interval or
+// enabling it starts the count again, as a desktop timer does.
+class PageTimer final : public host::Timer {
+public:
+    // id names the timer to the page, which passes it back with each tick.
+    explicit PageTimer(int id) : id_(id) {}
+    void SetEnabled(bool enabled) override;
+    bool Enabled() const override { return enabled_; }
+    void SetInterval(int ms) override;
+    int Interval() const override { return interval_; }
+
+private:
+    void Restart();
+    int id_;
+    bool enabled_ = false;
+    int interval_ = 1;
+};
+
+}  // namespace host::web
