@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "host/io/same_file.h"
+
 namespace host::io {
 
 // Returns "" when the file was written, otherwise the reason.
@@ -36,7 +38,5 @@ private:
     std::vector<Entry> entries_;
 };
 
-// The same file named twice (also through another spelling or a link).
-bool SameFile(const std::string& a, const std::string& b);
 
 }  // namespace host::io

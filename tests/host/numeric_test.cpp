@@ -141,6 +141,7 @@ TEST(NumberText, WholeNumbersPlainlyRealsShortestWithLeadingZero) {
 // The browser's standard library writes and reads doubles through the
 // portable forms; they must give what to_chars and from_chars give here,
 // or a saved picture's parameters would read back as other values.
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
 TEST(NumberText, PortableFormsAgreeWithToCharsAndFromChars) {
     std::vector<double> values = {0.5, -0.25, 1e21, 1e22, 123456789012345680.0, 1e-7, 5e-324, 0.1, 1.0 / 3,
                                   std::numeric_limits<double>::max(), 100, 1e15, 0.30000001192092896, -7.5e-5};
@@ -164,6 +165,7 @@ TEST(NumberText, PortableFormsAgreeWithToCharsAndFromChars) {
         ASSERT_EQ(back, x) << fixed;
     }
 }
+#endif
 
 TEST(NumberText, PortableReadTakesOnlyPlainDecimals) {
     struct Case {

@@ -6,7 +6,7 @@
 
 #include "carpet/origin.h"
 #include "host/arguments.h"
-#include "host/io/file_output.h"
+#include "host/io/same_file.h"
 
 namespace weaver_render {
 
