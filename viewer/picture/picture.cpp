@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "host/image/png.h"
+#include "host/numeric.h"
 #include "host/qt/raster_image.h"
 
 namespace viewer::picture {
@@ -112,7 +113,13 @@ QByteArray SvgBytes(const FrameRecord& record, const host::Raster& raster, int w
     for (const FrameRecord::Item& item : record.Items()) {
         const double o = Centre(item.pen);
         const QColor colour = ToQColor(item.colour);
-        const QPointF a(raster.ToPixelX(item.x1) + o, raster.ToPixelY(item.y1) + o);
+        // At the pixels the raster painted: end points and centres on its
+        // pixel grid, so that at the picture's own size every shape covers
+        // the PNG's pixels.
+        auto at = [&](float x, float y) {
+            return QPointF(host::RoundHalfEven(raster.ToPixelX(x)) + o, host::RoundHalfEven(raster.ToPixelY(y)) + o);
+        };
+        const QPointF a = at(item.x1, item.y1);
         QRectF extent;  // what the primitive covers, to leave out what lies outside
         switch (item.kind) {
             case FrameRecord::Kind::Point: {
@@ -123,7 +130,7 @@ QByteArray SvgBytes(const FrameRecord& record, const host::Raster& raster, int w
                 break;
             }
             case FrameRecord::Kind::Line: {
-                const QPointF b(raster.ToPixelX(item.x2) + o, raster.ToPixelY(item.y2) + o);
+                const QPointF b = at(item.x2, item.y2);
                 const double m = item.pen;
                 extent = QRectF(a, b).normalized().adjusted(-m, -m, m, m);
                 if (!extent.intersects(area)) break;
@@ -132,7 +139,8 @@ QByteArray SvgBytes(const FrameRecord& record, const host::Raster& raster, int w
                 break;
             }
             case FrameRecord::Kind::Circle: {
-                const double r = std::fabs(static_cast<double>(item.x2) * (raster.ToPixelX(1) - raster.ToPixelX(0)));
+                const double r =
+                    std::round(std::fabs(static_cast<double>(item.x2) * (raster.ToPixelX(1) - raster.ToPixelX(0))));
                 const double m = r + item.pen;
                 extent = QRectF(a.x() - m, a.y() - m, 2 * m, 2 * m);
                 if (!extent.intersects(area)) break;
