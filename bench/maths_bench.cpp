@@ -22,12 +22,12 @@ std::vector<double> Arguments(double from, double to) {
     return xs;
 }
 
-template <double (*F)(double)>
-void Call(benchmark::State& state, double from, double to) {
+// Both sides through a pointer, so that each pays the same for the call.
+void Call(benchmark::State& state, double (*f)(double), double from, double to) {
     const std::vector<double> xs = Arguments(from, to);
     double sum = 0;
     for (auto _ : state)
-        for (const double x : xs) sum += F(x);
+        for (const double x : xs) sum += f(x);
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * xs.size()));
 }
@@ -39,23 +39,29 @@ double LibAtan(double x) { return std::atan(x); }
 double LibExp(double x) { return std::exp(x); }
 double LibLog(double x) { return std::log(x); }
 double LibPow(double x) { return std::pow(x, 1.7); }
+double SharedSin(double x) { return host::maths::sin(x); }
+double SharedCos(double x) { return host::maths::cos(x); }
+double SharedTan(double x) { return host::maths::tan(x); }
+double SharedAtan(double x) { return host::maths::atan(x); }
+double SharedExp(double x) { return host::maths::exp(x); }
+double SharedLog(double x) { return host::maths::log(x); }
 double SharedPow(double x) { return host::maths::pow(x, 1.7); }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(Call<LibSin>, sin/library, -2e4, 2e4);
-BENCHMARK_CAPTURE(Call<host::maths::sin>, sin/shared, -2e4, 2e4);
-BENCHMARK_CAPTURE(Call<LibCos>, cos/library, -2e4, 2e4);
-BENCHMARK_CAPTURE(Call<host::maths::cos>, cos/shared, -2e4, 2e4);
-BENCHMARK_CAPTURE(Call<LibTan>, tan/library, -2e3, 2e3);
-BENCHMARK_CAPTURE(Call<host::maths::tan>, tan/shared, -2e3, 2e3);
-BENCHMARK_CAPTURE(Call<LibAtan>, atan/library, -50, 50);
-BENCHMARK_CAPTURE(Call<host::maths::atan>, atan/shared, -50, 50);
-BENCHMARK_CAPTURE(Call<LibExp>, exp/library, -30, 30);
-BENCHMARK_CAPTURE(Call<host::maths::exp>, exp/shared, -30, 30);
-BENCHMARK_CAPTURE(Call<LibLog>, log/library, 1e-3, 1e6);
-BENCHMARK_CAPTURE(Call<host::maths::log>, log/shared, 1e-3, 1e6);
-BENCHMARK_CAPTURE(Call<LibPow>, pow/library, 0, 40);
-BENCHMARK_CAPTURE(Call<SharedPow>, pow/shared, 0, 40);
+BENCHMARK_CAPTURE(Call, sin/library, LibSin, -2e4, 2e4);
+BENCHMARK_CAPTURE(Call, sin/shared, SharedSin, -2e4, 2e4);
+BENCHMARK_CAPTURE(Call, cos/library, LibCos, -2e4, 2e4);
+BENCHMARK_CAPTURE(Call, cos/shared, SharedCos, -2e4, 2e4);
+BENCHMARK_CAPTURE(Call, tan/library, LibTan, -2e3, 2e3);
+BENCHMARK_CAPTURE(Call, tan/shared, SharedTan, -2e3, 2e3);
+BENCHMARK_CAPTURE(Call, atan/library, LibAtan, -50, 50);
+BENCHMARK_CAPTURE(Call, atan/shared, SharedAtan, -50, 50);
+BENCHMARK_CAPTURE(Call, exp/library, LibExp, -30, 30);
+BENCHMARK_CAPTURE(Call, exp/shared, SharedExp, -30, 30);
+BENCHMARK_CAPTURE(Call, log/library, LibLog, 1e-3, 1e6);
+BENCHMARK_CAPTURE(Call, log/shared, SharedLog, 1e-3, 1e6);
+BENCHMARK_CAPTURE(Call, pow/library, LibPow, 0, 40);
+BENCHMARK_CAPTURE(Call, pow/shared, SharedPow, 0, 40);
 
 BENCHMARK_MAIN();
