@@ -5,15 +5,16 @@
 // processor time of this program and of the X server, the frames presented,
 // the pixels handed to Qt against the pixels painted, and how many display
 // frames a click sent through the X server waits before its handler runs.
-// Four ways of presenting run side by side: paced (as shipped: a present every
-// few display frames), paced with a present at every display frame, unpaced
-// with presents as shipped, and unpaced with a present at every pump.
+// Four ways of presenting run side by side: paced (as shipped: a present at
+// every display frame), paced with a present every third frame (at least 50
+// ms apart, as before), unpaced with presents as shipped, and unpaced with a
+// present at every pump.
 //
 //   bench/screen/run-on-xvfb build-release/bench/screen/screen_figures [repeats] [case] [ways]
 //
 // case: a substring of the case names (tk1 ... tk9, "clock"); all by default.
-// ways: some of the letters p (paced), d (paced, every display frame), f
-// (unpaced, as shipped), e (unpaced, every pump); all four by default.
+// ways: some of the letters p (paced), o (paced, every third frame, the older
+// way), f (unpaced, as shipped), e (unpaced, every pump); all four by default.
 
 #include <xcb/xcb.h>
 
@@ -206,11 +207,11 @@ private:
     double ownCpu_ = 0;
 };
 
-enum class Mode { Paced, PacedEveryFrame, PerFrame, EveryPump };
+enum class Mode { Paced, PacedEveryFewFrames, PerFrame, EveryPump };
 const char* Name(Mode m) {
     switch (m) {
         case Mode::Paced: return "paced";
-        case Mode::PacedEveryFrame: return "paced, every display frame";
+        case Mode::PacedEveryFewFrames: return "paced, every third frame";
         case Mode::PerFrame: return "unpaced";
         default: return "unpaced, every pump";
     }
@@ -224,11 +225,11 @@ struct Figures {
 };
 
 void Configure(host::qt::Platform& p, Mode mode, double frameInterval) {
-    p.SetPaced(mode == Mode::Paced || mode == Mode::PacedEveryFrame);
-    // A microsecond's frames and no gap: a present at every pump.
+    p.SetPaced(mode == Mode::Paced || mode == Mode::PacedEveryFewFrames);
+    // A microsecond's frames: a present at every pump.
     p.SetFrameInterval(mode == Mode::EveryPump ? 1e-6 : frameInterval);
-    p.SetMinPresentGap(mode == Mode::EveryPump || mode == Mode::PacedEveryFrame ? 0.0
-                                                                                 : host::qt::Platform::kMinPresentGap);
+    // The gap presents kept before they came at every frame.
+    p.SetMinPresentGap(mode == Mode::PacedEveryFewFrames ? 0.05 : 0.0);
 }
 
 // The engine alone takes 5 to 120 ms, and single runs on a shared machine
@@ -298,8 +299,9 @@ Figures Measure(QWidget& window, host::qt::Canvas& canvas, host::qt::Platform& p
 void Header() {
     std::printf(
         "| case | presenting | shown after | CPU, program | CPU, X server | (program + server) / engine | frames | "
-        "frames/s | handed / painted | clicks | click wait, median / worst (frames) | with the clicks: ratio |\n"
-        "|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+        "frames/s | program + server, share of a core | handed / painted | clicks | click wait, median / worst (frames) | "
+        "with the clicks: ratio |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
 }
 
 void Print(const std::string& name, Mode mode, const Figures& f, const Figures& clicked, double engine,
@@ -307,14 +309,15 @@ void Print(const std::string& name, Mode mode, const Figures& f, const Figures& 
     const auto ratio = [engine](const Figures& x) { return engine > 0 ? (x.cpu + x.server) / engine : 0.0; };
     const std::vector<double>& clicks = clicked.clicks;
     const double worst = clicks.empty() ? 0.0 : *std::max_element(clicks.begin(), clicks.end());
-    std::printf("| %s | %s | %.2f s | %.1f ms | %.1f ms | %.2f | %lld | %.0f | %.2f | %zu | %.2f / %.2f | %.2f |\n",
+    std::printf("| %s | %s | %.2f s | %.1f ms | %.1f ms | %.2f | %lld | %.0f | %.1f %% | %.2f | %zu | %.2f / %.2f | %.2f |\n",
                 name.c_str(), Name(mode), f.seconds, f.cpu * 1e3, f.server * 1e3, ratio(f), f.frames,
-                static_cast<double>(f.frames) / f.seconds, f.painted > 0 ? f.handed / f.painted : 0.0, clicks.size(),
+                static_cast<double>(f.frames) / f.seconds, 100 * (f.cpu + f.server) / f.seconds,
+                f.painted > 0 ? f.handed / f.painted : 0.0, clicks.size(),
                 Median(clicks) / frameInterval, worst / frameInterval, ratio(clicked));
     std::fflush(stdout);
 }
 
-std::vector<Mode> modes = {Mode::Paced, Mode::PacedEveryFrame, Mode::PerFrame, Mode::EveryPump};
+std::vector<Mode> modes = {Mode::Paced, Mode::PacedEveryFewFrames, Mode::PerFrame, Mode::EveryPump};
 
 bool Wanted(const std::string& name, const std::string& filter) {
     return filter.empty() || name.find(filter) != std::string::npos;
@@ -336,7 +339,7 @@ void Sweeps(long serverPid, int repeats, const std::string& filter, Clicker& cli
         if (!Wanted(name, filter)) continue;
         std::vector<double> engine;
         for (int i = 0; i < EngineRuns(repeats); ++i) engine.push_back(EngineSweep(sweep));
-        std::printf("| %s | engine alone | | %.1f ms | | | | | | | | |\n", name.c_str(), Median(engine) * 1e3);
+        std::printf("| %s | engine alone | | %.1f ms | | | | | | | | | |\n", name.c_str(), Median(engine) * 1e3);
         for (Mode mode : modes) {
             Configure(w.Platform(), mode, frameInterval);
             for (int i = 0; i < repeats; ++i) {
@@ -379,7 +382,7 @@ void Runs(long serverPid, int repeats, bool fullScreen, Clicker& clicker) {
         twin.Tick();
         engine.push_back(CpuSeconds() - cpu);
     }
-    std::printf("| frame and run | engine alone | | %.1f ms | | | | | | | | |\n", Median(engine) * 1e3);
+    std::printf("| frame and run | engine alone | | %.1f ms | | | | | | | | | |\n", Median(engine) * 1e3);
     for (Mode mode : modes) {
         Configure(form.HostPlatform(), mode, frameInterval);
         for (int i = 0; i < repeats; ++i) {
@@ -403,7 +406,7 @@ int main(int argc, char** argv) {
         const std::string ways = argv[3];
         modes.clear();
         if (ways.find('p') != std::string::npos) modes.push_back(Mode::Paced);
-        if (ways.find('d') != std::string::npos) modes.push_back(Mode::PacedEveryFrame);
+        if (ways.find('o') != std::string::npos) modes.push_back(Mode::PacedEveryFewFrames);
         if (ways.find('f') != std::string::npos) modes.push_back(Mode::PerFrame);
         if (ways.find('e') != std::string::npos) modes.push_back(Mode::EveryPump);
     }
