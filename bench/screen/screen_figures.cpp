@@ -13,6 +13,8 @@
 //   bench/screen/run-on-xvfb build-release/bench/screen/screen_figures [repeats] [case] [ways]
 //
 // case: a substring of the case names (tk1 ... tk9, "clock"); all by default.
+// "minute" instead: a minute of each program's ordinary running in each paced
+// way ("minute:30" for 30 s), its processor share and presents a second.
 // ways: some of the letters p (paced), o (paced, every third frame, the older
 // way), f (unpaced, as shipped), e (unpaced, every pump); all four by default.
 
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -29,6 +32,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -395,6 +399,105 @@ void Runs(long serverPid, int repeats, bool fullScreen, Clicker& clicker) {
     }
 }
 
+// A stretch of a program's own running, as a user sees it: weaver's image
+// cycle at 1920 x 1080 (random images, the pause between them included), or
+// Zembrano's light clocks at its opening size, for `seconds` in each way of
+// presenting. Per way: the processor share of program and X server, and the
+// presents a second while something moves (presents less than 50 ms apart
+// make a stretch of motion; its presents after the first over its length).
+struct Stretch {
+    double seconds = 0, cpu = 0, server = 0;
+    long long presents = 0;
+    double moving = 0;
+    long long movingPresents = 0;
+};
+
+template <class Start, class Stop>
+Stretch RunStretch(host::qt::Platform& platform, long serverPid, double seconds, Start start, Stop stop) {
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(seconds * 100));
+    QElapsedTimer clock;
+    clock.start();
+    const std::function<void()> before = platform.BeforePresent();
+    platform.SetBeforePresent([&, before] {
+        times.push_back(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+        if (before) before();
+    });
+    Stretch s;
+    double cpu0 = 0, server0 = 0, wall0 = 0;
+    std::size_t first = 0;
+    bool done = false;
+    start();
+    // A few seconds to settle, then the measured stretch; both ends are taken
+    // inside the program's own loops, wherever they are.
+    QTimer::singleShot(3000, [&] {
+        cpu0 = CpuSeconds();
+        server0 = CpuSecondsOf(serverPid);
+        wall0 = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+        first = times.size();
+    });
+    QTimer::singleShot(3000 + static_cast<int>(seconds * 1000), [&] {
+        s.cpu = CpuSeconds() - cpu0;
+        s.server = CpuSecondsOf(serverPid) - server0;
+        s.seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9 - wall0;
+        s.presents = static_cast<long long>(times.size() - first);
+        for (std::size_t i = first + 1; i < times.size(); ++i)
+            if (times[i] - times[i - 1] < 0.05) {
+                s.moving += times[i] - times[i - 1];
+                ++s.movingPresents;
+            }
+        done = true;
+        stop();
+    });
+    while (!done) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    platform.SetBeforePresent(before);
+    return s;
+}
+
+void PrintStretch(const char* name, Mode mode, const Stretch& s) {
+    std::printf("| %s | %s | %.0f s | %.2f %% | %.2f %% | **%.2f %%** | %.0f | %.1f |\n", name, Name(mode), s.seconds,
+                100 * s.cpu / s.seconds, 100 * s.server / s.seconds, 100 * (s.cpu + s.server) / s.seconds,
+                s.moving > 0 ? static_cast<double>(s.movingPresents) / s.moving : 0.0,
+                static_cast<double>(s.presents) / s.seconds);
+    std::fflush(stdout);
+}
+
+void Stretches(long serverPid, double seconds) {
+    std::printf("\nStretches of ordinary running, %.0f s each (load %s)\n\n", seconds, LoadAverage().c_str());
+    std::printf("| program | presenting | measured | program | X server | together, share of a core | "
+                "presents/s while moving | presents/s overall |\n|---|---|---|---|---|---|---|---|\n");
+    for (Mode mode : modes) {
+        if (mode != Mode::Paced && mode != Mode::PacedEveryFewFrames) continue;
+        carpet::qt::WeaverWindow w;
+        w.move(0, 0);
+        w.resize(kWidth, kHeight);
+        w.show();
+        Settle();
+        Configure(w.Platform(), mode, w.Platform().FrameInterval());
+        const Stretch s = RunStretch(
+            w.Platform(), serverPid, seconds,
+            [&] {
+                // The right button: the info text goes, the images start.
+                QMouseEvent press(QEvent::MouseButtonPress, QPointF(40, 40), QPointF(40, 40), Qt::RightButton,
+                                  Qt::RightButton, Qt::NoModifier);
+                QApplication::sendEvent(&w, &press);
+            },
+            [&] { w.Timer().SetEnabled(false); });
+        PrintStretch("weaver, 1920 x 1080", mode, s);
+    }
+    for (Mode mode : modes) {
+        if (mode != Mode::Paced && mode != Mode::PacedEveryFewFrames) continue;
+        viewer::qt::Form2 form;
+        form.move(0, 0);
+        form.show();
+        Settle();
+        Configure(form.HostPlatform(), mode, form.HostPlatform().FrameInterval());
+        const Stretch s = RunStretch(form.HostPlatform(), serverPid, seconds, [] {},
+                                     [&] { form.TimerGuard().SetEnabled(false); });
+        PrintStretch("Zembrano, opening size", mode, s);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -411,6 +514,13 @@ int main(int argc, char** argv) {
         if (ways.find('e') != std::string::npos) modes.push_back(Mode::EveryPump);
     }
     std::printf("load average at the start: %s\n\n", LoadAverage().c_str());
+    // "minute" (or "minute:SECONDS"): stretches of ordinary running only.
+    if (filter.rfind("minute", 0) == 0) {
+        const double seconds = filter.size() > 7 ? std::atof(filter.c_str() + 7) : 60.0;
+        Stretches(serverPid, seconds > 0 ? seconds : 60.0);
+        std::printf("\nload average at the end: %s\n", LoadAverage().c_str());
+        return 0;
+    }
     Clicker clicker;
     Sweeps(serverPid, repeats, filter, clicker);
     if (Wanted("clock", filter)) {

@@ -153,6 +153,7 @@ public:
     // Runs before every present: for widgets that show the state of a running
     // loop, which need not change more often than the screen.
     void SetBeforePresent(std::function<void()> update) { beforePresent_ = std::move(update); }
+    const std::function<void()>& BeforePresent() const noexcept { return beforePresent_; }
     long long Pumps() const noexcept { return pumps_; }
     long long Waits() const noexcept { return waits_; }
     // Every platform made after this call uses this clock (nullptr: the
