@@ -13,8 +13,11 @@
 //   bench/screen/run-on-xvfb build-release/bench/screen/screen_figures [repeats] [case] [ways]
 //
 // case: a substring of the case names (tk1 ... tk9, "clock"); all by default.
-// "minute" instead: a minute of each program's ordinary running in each paced
-// way ("minute:30" for 30 s), its processor share and presents a second.
+// "minute" instead: a minute of weaver's ordinary running in each paced way
+// ("minute:30" for 30 s), its processor share and presents a second;
+// "clock-minute" the same for Zembrano. A case naming "clock" presents as
+// Zembrano does, without shared memory; ./run bench screen without a case
+// runs weaver's cases and Zembrano's in a process each.
 // ways: some of the letters p (paced), o (paced, every third frame, the older
 // way), f (unpaced, as shipped), e (unpaced, every pump); all four by default.
 
@@ -47,6 +50,7 @@
 #include "host/random.h"
 #include "viewer/memory_window.h"
 #include "viewer/qt/form2.h"
+#include "viewer/qt/presentation.h"
 
 namespace {
 
@@ -462,12 +466,12 @@ void PrintStretch(const char* name, Mode mode, const Stretch& s) {
     std::fflush(stdout);
 }
 
-void Stretches(long serverPid, double seconds) {
+void Stretches(long serverPid, double seconds, bool zembrano) {
     std::printf("\nStretches of ordinary running, %.0f s each (load %s)\n\n", seconds, LoadAverage().c_str());
     std::printf("| program | presenting | measured | program | X server | together, share of a core | "
                 "presents/s while moving | presents/s overall |\n|---|---|---|---|---|---|---|---|\n");
     for (Mode mode : modes) {
-        if (mode != Mode::Paced && mode != Mode::PacedEveryFewFrames) continue;
+        if (zembrano || (mode != Mode::Paced && mode != Mode::PacedEveryFewFrames)) continue;
         carpet::qt::WeaverWindow w;
         w.move(0, 0);
         w.resize(kWidth, kHeight);
@@ -486,7 +490,7 @@ void Stretches(long serverPid, double seconds) {
         PrintStretch("weaver, 1920 x 1080", mode, s);
     }
     for (Mode mode : modes) {
-        if (mode != Mode::Paced && mode != Mode::PacedEveryFewFrames) continue;
+        if (!zembrano || (mode != Mode::Paced && mode != Mode::PacedEveryFewFrames)) continue;
         viewer::qt::Form2 form;
         form.move(0, 0);
         form.show();
@@ -501,10 +505,14 @@ void Stretches(long serverPid, double seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    const long serverPid = std::getenv("SERVER_PID") ? std::atol(std::getenv("SERVER_PID")) : 0;
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const std::string filter = argc > 2 ? argv[2] : "";
+    // Zembrano's cases alone present as Zembrano does, without shared memory
+    // (set before the application exists, so for the whole process).
+    const bool zembranoOnly = filter.find("clock") != std::string::npos;
+    if (zembranoOnly) viewer::qt::PresentWithoutSharedMemory();
+    QApplication app(argc, argv);
+    const long serverPid = std::getenv("SERVER_PID") ? std::atol(std::getenv("SERVER_PID")) : 0;
     if (argc > 3) {
         const std::string ways = argv[3];
         modes.clear();
@@ -514,10 +522,13 @@ int main(int argc, char** argv) {
         if (ways.find('e') != std::string::npos) modes.push_back(Mode::EveryPump);
     }
     std::printf("load average at the start: %s\n\n", LoadAverage().c_str());
-    // "minute" (or "minute:SECONDS"): stretches of ordinary running only.
-    if (filter.rfind("minute", 0) == 0) {
-        const double seconds = filter.size() > 7 ? std::atof(filter.c_str() + 7) : 60.0;
-        Stretches(serverPid, seconds > 0 ? seconds : 60.0);
+    // "minute" (or "minute:SECONDS"): stretches of weaver's ordinary running
+    // only; "clock-minute[:SECONDS]" the same of Zembrano's.
+    const auto minute = filter.find("minute");
+    if (minute != std::string::npos) {
+        const std::string rest = filter.substr(minute + 6);
+        const double seconds = rest.size() > 1 ? std::atof(rest.c_str() + 1) : 60.0;
+        Stretches(serverPid, seconds > 0 ? seconds : 60.0, zembranoOnly);
         std::printf("\nload average at the end: %s\n", LoadAverage().c_str());
         return 0;
     }
