@@ -45,13 +45,24 @@ enum class Fault : std::uint8_t {
 // Int(x): the largest whole number not above x, as a real.
 [[gnu::always_inline]] inline double Int(double x) noexcept { return std::floor(x); }
 
+// The nearest whole number, ties to even, of an x well inside the 64-bit
+// range, in one instruction or two on either machine: llrint is one on x86-64,
+// while WebAssembly has no such instruction (its C library's llrint is a slow
+// call) but rounds half to even in one and converts in another. Not lrint: a
+// long has 32 bits in WebAssembly.
+[[gnu::always_inline]] inline long long NearestWhole(double x) noexcept {
+#if defined(__wasm__)
+    return static_cast<long long>(__builtin_nearbyint(x));
+#else
+    return std::llrint(x);
+#endif
+}
+
 // Rounds to a 32-bit integer, half to even; outside the range (or NaN) fails.
-// std::llrint rounds in the default mode, half to even, in one instruction;
-// the first test keeps its argument well inside the 64-bit range. (Not
-// lrint: a long has 32 bits in WebAssembly, where 2147483647.5 would wrap.)
+// The first test keeps the argument well inside the 64-bit range.
 [[gnu::always_inline]] inline std::int32_t ToInt32(double x, Fault& f) noexcept {
     if (x > -2147483649.0 && x < 2147483648.0) {
-        const long long r = std::llrint(x);
+        const long long r = NearestWhole(x);
         if (r >= -2147483648LL && r <= 2147483647LL) return static_cast<std::int32_t>(r);
     }
     Fail(f, Fault::Overflow);
@@ -61,8 +72,8 @@ enum class Fault : std::uint8_t {
 // Rounds to a 16-bit integer, half to even; outside -32768..32767 fails.
 [[gnu::always_inline]] inline std::int16_t ToInt16(double x, Fault& f) noexcept {
     if (x > -32769.0 && x < 32768.0) {
-        const long r = std::lrint(x);
-        if (r >= -32768L && r <= 32767L) return static_cast<std::int16_t>(r);
+        const long long r = NearestWhole(x);
+        if (r >= -32768LL && r <= 32767LL) return static_cast<std::int16_t>(r);
     }
     Fail(f, Fault::Overflow);
     return 0;

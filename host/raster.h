@@ -132,12 +132,11 @@ public:
         const double fx = (static_cast<double>(x) - left_) * sx_;
         const double fy = (static_cast<double>(y) - top_) * sy_;
         if (pen_ == 1) {
-            // The nearest pixel, ties to even (lrint in the default rounding
-            // mode): whole user units land exactly, and y and -y (x and -x)
-            // land on mirrored pixels.
+            // The nearest pixel, ties to even: whole user units land exactly,
+            // and y and -y (x and -x) land on mirrored pixels.
             if (fx > -1.0 && fx < width_ + 1.0 && fy > -1.0 && fy < height_ + 1.0) {
-                const long px = std::lrint(fx);
-                const long py = std::lrint(fy);
+                const long long px = NearestWhole(fx);
+                const long long py = NearestWhole(fy);
                 if (px < 0 || px >= width_ || py < 0 || py >= height_) return;
                 pixels_[Index(static_cast<int>(px), static_cast<int>(py))] = ToArgb(c);
                 MarkPainted(static_cast<int>(px), static_cast<int>(py));

@@ -62,20 +62,25 @@ function parse(text) {
     console.log(`grids ${same ? "identical" : "DIFFERENT"} in the three builds (checksum ${native.checksum})\n`);
 
     console.log("Full-HD carpets in weaver's page (1920x1080 device pixels)");
-    console.log("| seed | tick (s) | ideal host (s) | ratio | longest task (ms) |");
-    console.log("|---|---|---|---|---|");
+    console.log("| seed | tick (s) | ideal host (s) | ratio | longest task (ms) | longest task loading (ms) |");
+    console.log("|---|---|---|---|---|---|");
     for (let seed = 1; seed <= carpets; seed++) {
         page = await browser.newPage({ viewport: { width: 1920, height: 1080 } });
         await page.addInitScript(() => {
-            window.longest = 0;
+            window.tasks = [];
             new PerformanceObserver((list) => {
-                for (const e of list.getEntries()) window.longest = Math.max(window.longest, e.duration);
+                for (const e of list.getEntries()) window.tasks.push([e.startTime, e.duration]);
             }).observe({ type: "longtask", buffered: true });
         });
         await page.goto(server.url + `site/weaver.html#seed=${seed}&size=1920x1080`);
         await page.waitForFunction(() => Number(document.body.dataset.images || 0) >= 1, null, { timeout: 120000 });
-        const r = await page.evaluate(() => ({ tick: Module._weaver_tick_seconds(), ideal: Module._weaver_ideal_seconds(), longest: window.longest }));
-        console.log(`| ${seed} | ${r.tick.toFixed(2)} | ${r.ideal.toFixed(2)} | ${(r.tick / r.ideal).toFixed(2)} | ${r.longest.toFixed(0)} |`);
+        // Tasks once the engine runs: loading and compiling the module come before.
+        const r = await page.evaluate(() => ({
+            tick: Module._weaver_tick_seconds(), ideal: Module._weaver_ideal_seconds(),
+            longest: Math.max(0, ...window.tasks.filter(([start]) => start >= Module.startedAt).map(([, d]) => d)),
+            loading: Math.max(0, ...window.tasks.filter(([start]) => start < Module.startedAt).map(([, d]) => d)),
+        }));
+        console.log(`| ${seed} | ${r.tick.toFixed(2)} | ${r.ideal.toFixed(2)} | ${(r.tick / r.ideal).toFixed(2)} | ${r.longest.toFixed(0)} | ${r.loading.toFixed(0)} |`);
         await page.close();
     }
     await browser.close();

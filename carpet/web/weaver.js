@@ -113,6 +113,7 @@
                 layoutCanvas();
                 if (!started) {
                     started = true;
+                    Module.startedAt = performance.now();
                     if (linkCarpet) Module._weaver_start(link.width, link.height, link.seed, 1);
                     else Module._weaver_start(w, h, link.seed, 0);
                     Module._weaver_snapshot();  // the first fill, at once
