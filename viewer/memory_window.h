@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "viewer/panel_design.h"
 #include "viewer/viewer.h"
 
 namespace viewer {
@@ -24,7 +25,7 @@ public:
     // Frame around the client area, in pixels, as a window manager would add.
     static constexpr int kFrameWidth = 8;
     static constexpr int kFrameHeight = 30;
-    static constexpr int kPanelWidthTwips = 1212;
+    static constexpr int kPanelWidthTwips = panel::kPanelWidthTwips;
     static constexpr int kScreenWidth = 1920;
     static constexpr int kScreenHeight = 1080;
     // Where FormHlp appears when it is created anew after the user closed it.
