@@ -172,6 +172,7 @@
         controls.options[state.options[0] - 1].checked = true;
         controls.options[state.options[1] - 1].checked = true;
         state.checks.forEach((on, i) => { controls.checks[i].checked = on; });
+        info.hidden = !state.infoShown;
         readout.textContent = state.readout;
         controls.pause.textContent = state.paused ? "Resume (Space)" : "Pause (Space)";
         controls.pause.setAttribute("aria-pressed", String(state.paused));
@@ -288,7 +289,11 @@
         press = null;
     });
     stage.addEventListener("pointercancel", () => { press = null; });
-    document.getElementById("info-close").addEventListener("click", () => Module._zembrano_close_info());
+    // The info window's close box: it goes at once, the engine hears of it as of the window's.
+    document.getElementById("info-close").addEventListener("click", () => {
+        info.hidden = true;
+        Module._zembrano_close_info();
+    });
 
     function fileStamp(d) {
         const p = (n) => String(n).padStart(2, "0");
