@@ -43,6 +43,11 @@
     // captions, the two frames of options, the check boxes, the buttons, the
     // readout; then what only a page has.
     function buildPanel(design) {
+        // What was wrong with the address comes first, where it is seen.
+        problems = document.createElement("div");
+        problems.id = "problems";
+        problems.setAttribute("role", "alert");
+        panel.appendChild(problems);
         design.scrolls.forEach((d, i) => {
             const box = document.createElement("div");
             box.className = "scroll";
@@ -113,10 +118,6 @@
         pageButton("save-png", "Save PNG (Ctrl+S)", savePng);
         pageButton("save-svg", "Save SVG (Ctrl+Shift+S)", saveSvg);
         controls.pause = pause;
-        problems = document.createElement("div");
-        problems.id = "problems";
-        problems.setAttribute("role", "alert");
-        panel.appendChild(problems);
 
         for (const a of design.axes) {
             const span = document.createElement("span");
