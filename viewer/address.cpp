@@ -1,5 +1,7 @@
 #include "viewer/address.h"
 
+#include <iterator>
+
 #include "host/numeric.h"
 #include "viewer/panel_design.h"
 

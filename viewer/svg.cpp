@@ -1,6 +1,7 @@
 #include "viewer/svg.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "host/numeric.h"
 #include "viewer/panel_design.h"

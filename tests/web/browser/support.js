@@ -40,9 +40,9 @@ function pageTests(prefix, required) {
         if (env.server) await env.server.close();
         if (env.scratch) fs.rmSync(env.scratch, { recursive: true, force: true });
     });
-    env.open = async (hash, { width, height, scale = 1 }) => {
+    env.open = async (hash, { width, height, scale = 1, touch = false }) => {
         const context = await env.browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale,
-                                                       acceptDownloads: true });
+                                                       hasTouch: touch, acceptDownloads: true });
         const page = await context.newPage();
         page.problems = [];
         page.on("console", (m) => { if (m.type() === "error" || m.type() === "warning") page.problems.push(m.text()); });

@@ -15,8 +15,8 @@ const { decodePng } = require("./png");
 const ZEMBRANO_RENDER = process.env.ZEMBRANO_RENDER;
 const env = pageTests("zembrano", ["ZEMBRANO_RENDER"]);
 
-async function open(hash, { width = 900, height = 600, scale = 1 } = {}) {
-    const page = await env.open(hash, { width, height, scale });
+async function open(hash, { width = 900, height = 600, scale = 1, touch = false } = {}) {
+    const page = await env.open(hash, { width, height, scale, touch });
     await page.waitForFunction(() => document.body.dataset.ticks !== undefined);
     return page;
 }
@@ -150,13 +150,19 @@ test("each control changes what the window's changes: captions, readout, picture
     await page.focus("#HScroll2");
     await page.keyboard.press("End");
     await until(page, "s.captions[1] === 'SloDwn : 6'");
+    await page.focus("#HScroll4");
+    await page.keyboard.press("Home");
+    await until(page, "s.captions[3] === 'mod y : 0.1'");
+    assert.equal(await page.isVisible("#t_as"), true, "3D shows the t axis's label");
     await page.click("#Option2");
     await page.click("#Option4");
     await page.click("#Check3");
     await page.click("#Check4");
     await until(page, "s.options[0] === 2 && s.options[1] === 4 && s.checks[0] && s.checks[1]");
+    // The next frame is 2D: no t axis, so no label for it.
+    await page.waitForSelector("#t_as", { state: "hidden" });
     await page.waitForFunction(() => location.hash ===
-        "#speed=12&slowdown=6&arg-y=290&mod-y=45&standpoint=moving&view=2d&lorentz=on&tracing=on&line-width=1&font-scale=1");
+        "#speed=12&slowdown=6&arg-y=290&mod-y=10&standpoint=moving&view=2d&lorentz=on&tracing=on&line-width=1&font-scale=1");
     // Show Info opens the text panel; its close box closes it and resets the button, as the window's does.
     await page.click("#Command2");
     await page.waitForSelector("#info:not([hidden])");
@@ -227,6 +233,17 @@ test("Space pauses (the picture stands), Right and '.' step once, Shift+Right te
     await page.keyboard.press("Space");
     await until(page, "!s.paused && s.pumps > a + 20", at);
     assert.equal(await page.title(), "Zembrano");
+    await close(page);
+});
+
+test("on a touch screen a tap on the drawing pauses and the next resumes", async () => {
+    const page = await open("", { width: 700, height: 480, touch: true });
+    await until(page, "s.pumps > 10");
+    await page.tap("#stage", { position: { x: 100, y: 100 } });
+    await until(page, "s.paused && s.held");
+    const at = (await state(page)).pumps;
+    await page.tap("#stage", { position: { x: 100, y: 100 } });
+    await until(page, "!s.paused && s.pumps > a + 20", at);
     await close(page);
 });
 
