@@ -179,7 +179,9 @@ TEST(NumberText, PortableReadTakesOnlyPlainDecimals) {
     for (const Case& c : cases) {
         double v = -99;
         EXPECT_EQ(host::portable::ReadFixed(c.text, v), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
     }
     double huge = 0;
     EXPECT_FALSE(host::portable::ReadFixed(std::string(400, '9'), huge));

@@ -18,7 +18,7 @@
     const title = document.title;
 
     let reading = null, state = null, started = false, ticking = false, ended = false;
-    let syncing = false, saying = null, stageSize = [1, 1];
+    let syncing = false, saying = null;
     const controls = { scrolls: [], captions: [], options: [], checks: [], buttons: {} };
     const labels = [];
     let readout = null, problems = null;
@@ -253,7 +253,6 @@
             problems.textContent = reading.errors.join("\n");
             if (reading.errors.length) problems.setAttribute("aria-label", "bad settings in the address");
             watchDeviceSize(stage, (w, h) => {
-                stageSize = [w, h];
                 if (!started) {
                     started = true;
                     Module._zembrano_start(w, h);
