@@ -3,13 +3,15 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/maths.h"
+
 namespace carpet {
 
 namespace {
 
 bool IsWhole(double v) { return v == std::floor(v); }
 
-const double kPi = 4 * std::atan(1.0);
+const double kPi = 4 * host::maths::atan(1.0);
 // The angle range is given in radians computed from Pi; allow for the last digit.
 const double kAngleSlack = 1e-12;
 

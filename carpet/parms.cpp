@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "carpet/carpet.h"
+#include "host/maths.h"
 
 namespace carpet {
 
@@ -32,7 +33,7 @@ void SetDirection(CarpetState& s, double step) noexcept {
 }  // namespace
 
 void Carpet::Parms() {
-    s_.Pi = 4 * std::atan(1.0);
+    s_.Pi = 4 * host::maths::atan(1.0);
 
     SetDirection(s_, random_.NextRandom() < 0.5 ? 1 : -1);
 

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/maths.h"
+
 namespace host {
 
 enum class Fault : std::uint8_t {
@@ -44,12 +46,13 @@ enum class Fault : std::uint8_t {
 [[gnu::always_inline]] inline double Int(double x) noexcept { return std::floor(x); }
 
 // Rounds to a 32-bit integer, half to even; outside the range (or NaN) fails.
-// std::lrint rounds in the default mode, half to even, in one instruction;
-// the first test keeps its argument well inside the 64-bit range.
+// std::llrint rounds in the default mode, half to even, in one instruction;
+// the first test keeps its argument well inside the 64-bit range. (Not
+// lrint: a long has 32 bits in WebAssembly, where 2147483647.5 would wrap.)
 [[gnu::always_inline]] inline std::int32_t ToInt32(double x, Fault& f) noexcept {
     if (x > -2147483649.0 && x < 2147483648.0) {
-        const long r = std::lrint(x);
-        if (r >= -2147483648L && r <= 2147483647L) return static_cast<std::int32_t>(r);
+        const long long r = std::llrint(x);
+        if (r >= -2147483648LL && r <= 2147483647LL) return static_cast<std::int32_t>(r);
     }
     Fail(f, Fault::Overflow);
     return 0;
@@ -109,7 +112,7 @@ enum class Fault : std::uint8_t {
         Fail(f, Fault::DivisionByZero);
         return 0.0;
     }
-    return Finite(std::pow(a, b), f);
+    return Finite(host::maths::pow(a, b), f);
 }
 
 [[gnu::always_inline]] inline double Sqrt(double x, Fault& f) noexcept {
@@ -125,10 +128,10 @@ enum class Fault : std::uint8_t {
         Fail(f, Fault::InvalidCall);
         return 0.0;
     }
-    return std::log(x);
+    return host::maths::log(x);
 }
 
-[[gnu::always_inline]] inline double Exp(double x, Fault& f) noexcept { return Finite(std::exp(x), f); }
+[[gnu::always_inline]] inline double Exp(double x, Fault& f) noexcept { return Finite(host::maths::exp(x), f); }
 
 // Storing a real into a 16-bit cell: rounds half to even; out of range fails and
 // writes nothing. Returns whether the store happened.

@@ -31,10 +31,13 @@ public:
     // A pump point at time now (seconds) after pixels painted since the last
     // one; returns the time at which the ideal host would reach it.
     double Due(double now, std::uint64_t pixels) noexcept {
-        const double work = kSecondsPerPump + static_cast<double>(pixels) * kSecondsPerPixel;
         if (now - due_ > kMaxLag) due_ = now;
-        due_ += std::min(work, kMaxSecondsPerPump);
+        due_ += Work(pixels);
         return due_;
+    }
+    // The seconds an ideal host takes for a pump point after pixels painted.
+    static double Work(std::uint64_t pixels) noexcept {
+        return std::min(kSecondsPerPump + static_cast<double>(pixels) * kSecondsPerPixel, kMaxSecondsPerPump);
     }
 
 private:

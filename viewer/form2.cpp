@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "host/maths.h"
 #include "host/numeric.h"
 #include "viewer/drawing.h"
 #include "viewer/viewer.h"
@@ -19,7 +20,7 @@ void Viewer::Form_Load() {
     window_.MoveTwips(Twips(0.2 * window_.ScreenWidthTwips()), Twips(0.1 * window_.ScreenHeightTwips()));
     window_.MoveInfoTwips(0, 0);
 
-    s_.Pi = 4 * std::atan(1.0);
+    s_.Pi = 4 * host::maths::atan(1.0);
     s_.ArgY = (window_.ScrollValue(3) * s_.Pi) / 180;
     s_.ModY = window_.ScrollValue(4) * 0.01;
     ProjectY();
@@ -87,8 +88,8 @@ void Viewer::Form_Unload() { window_.EndProgram(); }
 void Viewer::Timer1_Timer() { Scene(); }
 
 void Viewer::ProjectY() {
-    s_.YtoU = s_.ModY * std::cos(s_.ArgY);
-    s_.YtoV = s_.ModY * std::sin(s_.ArgY);
+    s_.YtoU = s_.ModY * host::maths::cos(s_.ArgY);
+    s_.YtoV = s_.ModY * host::maths::sin(s_.ArgY);
 }
 
 void Viewer::HScroll1_Change() {
@@ -101,7 +102,7 @@ void Viewer::HScroll1_Change() {
 // The playback speed alone changes the running animation without ending it.
 void Viewer::HScroll2_Change() {
     const int value = window_.ScrollValue(2);
-    s_.SloDwn = 1000 * std::pow(1.5, value);
+    s_.SloDwn = 1000 * host::maths::pow(1.5, value);
     window_.SetCaption(Caption::Label2, "SloDwn : " + host::NumberText(value));
 }
 

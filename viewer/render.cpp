@@ -88,6 +88,7 @@ const std::string& RenderUsage() {
         "  --out FILE.svg          the same as vector graphics: the visible lines, circles and\n"
         "                          points as elements, the labels as text\n"
         "  --dump FILE             T, then 'PtU PtV' for the 37 clocks, then 'CenU CenV'\n"
+        "  --out - and --dump -    write the PNG or the positions to standard output\n"
         "  --help                  this text\n"
         "  --version               the program's version\n"
         "\n"
@@ -161,6 +162,7 @@ ParsedArguments ParseRenderArguments(const std::vector<std::string>& args) {
         }
     }
     if (o.out.empty() && o.dump.empty()) return fail("give --out FILE.png or --dump FILE (or both)");
+    if (o.out == "-" && o.dump == "-") return fail("--out and --dump both name standard output");
     return parsed;
 }
 

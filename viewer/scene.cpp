@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "host/maths.h"
 #include "host/numeric.h"
 #include "viewer/colours.h"
 #include "viewer/drawing.h"
@@ -70,8 +71,8 @@ void Viewer::Scene() {
     for (s_.I = 0; s_.I <= 360 / s_.DegStep; ++s_.I) {
         const int i = s_.I;
         s_.Theta = ((s_.I * s_.DegStep) * s_.Pi) / 180;
-        s_.MirX[i] = std::cos(s_.Theta) * (R * s_.Gamma);
-        s_.MirY[i] = std::sin(s_.Theta) * R;
+        s_.MirX[i] = host::maths::cos(s_.Theta) * (R * s_.Gamma);
+        s_.MirY[i] = host::maths::sin(s_.Theta) * R;
         s_.MirT[i] = s_.MirX[i] * s_.Beta;
         s_.PtU[i] = s_.YtoU * s_.MirY[i] + s_.MirX[i];
         s_.PtV[i] = s_.YtoV * s_.MirY[i] + (view3D ? s_.MirT[i] : 0);

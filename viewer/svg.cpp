@@ -85,7 +85,12 @@ std::string SvgText(const FrameRecord& record, const host::Raster& raster, int w
     const double unit = raster.ToPixelX(1) - raster.ToPixelX(0);
     for (const FrameRecord::Item& item : record.Items()) {
         const double o = Centre(item.pen);
-        const double ax = raster.ToPixelX(item.x1) + o, ay = raster.ToPixelY(item.y1) + o;
+        // At the pixels the raster painted: end points and centres on its
+        // pixel grid, so that at the picture's own size every shape covers
+        // the PNG's pixels.
+        const auto atX = [&](float x) { return host::RoundHalfEven(raster.ToPixelX(x)) + o; };
+        const auto atY = [&](float y) { return host::RoundHalfEven(raster.ToPixelY(y)) + o; };
+        const double ax = atX(item.x1), ay = atY(item.y1);
         const double pen = item.pen;
         const std::string stroke = "\" stroke=\"" + Hex(item.colour) + "\" stroke-width=\"" + std::to_string(item.pen);
         switch (item.kind) {
@@ -97,7 +102,7 @@ std::string SvgText(const FrameRecord& record, const host::Raster& raster, int w
                 break;
             }
             case FrameRecord::Kind::Line: {
-                const double bx = raster.ToPixelX(item.x2) + o, by = raster.ToPixelY(item.y2) + o;
+                const double bx = atX(item.x2), by = atY(item.y2);
                 if (!Meets(std::fmin(ax, bx) - pen, std::fmin(ay, by) - pen, std::fmax(ax, bx) + pen,
                            std::fmax(ay, by) + pen, width, height))
                     break;
@@ -106,7 +111,7 @@ std::string SvgText(const FrameRecord& record, const host::Raster& raster, int w
                 break;
             }
             case FrameRecord::Kind::Circle: {
-                const double r = std::fabs(static_cast<double>(item.x2) * unit);
+                const double r = std::round(std::fabs(static_cast<double>(item.x2) * unit));
                 const double m = r + pen;
                 if (!Meets(ax - m, ay - m, ax + m, ay + m, width, height)) break;
                 svg += "<circle cx=\"" + Num(ax) + "\" cy=\"" + Num(ay) + "\" r=\"" + Num(r) + stroke +

@@ -5,6 +5,7 @@
 #include "carpet/formulas/modul_shapes.h"
 #include "carpet/formulas/polar_rows.h"
 #include "carpet/formulas/radial_rows.h"
+#include "host/maths.h"
 
 namespace carpet::formulas {
 
@@ -28,7 +29,7 @@ void FillTables(AttemptInputs& a, bool direct9, bool radialShape9) noexcept {
         host::Fault f = host::Fault::None;
         const double K = k;
         t.line[static_cast<std::size_t>(k)] =
-            direct9 ? std::sin(a.in.Fa * K) : host::Pow(K - a.in.HalfH, 3, f);
+            direct9 ? host::maths::sin(a.in.Fa * K) : host::Pow(K - a.in.HalfH, 3, f);
         if (f != host::Fault::None) return;  // then every cell calls it again
     }
     t.lineSize = static_cast<int>(size);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "carpet/formulas/cells.h"
+#include "host/maths.h"
 
 namespace carpet::formulas {
 
@@ -18,7 +19,7 @@ constexpr bool DirectIntoColumnX(int s) noexcept { return s >= 19 && s <= 21; }
 template <int S, class D, class V>
 inline double DirectValue(const CellInputs<D>& in, double X, double Y, const V& ModV, host::Fault& f) noexcept {
     using host::Div;
-    using std::cos, std::fabs, std::sin, std::tan;
+    using host::maths::cos, host::maths::sin, host::maths::tan, std::fabs;
     const double Fa = in.Fa, Fb = in.Fb;
     const auto& NCol = in.NCol;
     if constexpr (S == 0) {
@@ -34,7 +35,7 @@ inline double DirectValue(const CellInputs<D>& in, double X, double Y, const V& 
     } else if constexpr (S == 5) {
         return Mini(32767, 0.5 * (1 + sin(2500 * (Fa * Y / (X + 1) + Fb * X / (Y + 1)))) * ModV);
     } else if constexpr (S == 6) {
-        return Mod(fabs(750 * std::atan(Fa * X / (Y + 1) + Fb * Y / (X + 1))), ModV, f);
+        return Mod(fabs(750 * host::maths::atan(Fa * X / (Y + 1) + Fb * Y / (X + 1))), ModV, f);
     } else if constexpr (S == 7) {
         return Mini(32767, 0.5 * (1 + sin(Fa * X) * sin(Fb * Y)) * ModV);
     } else if constexpr (S == 8) {
@@ -51,7 +52,7 @@ inline double DirectValue(const CellInputs<D>& in, double X, double Y, const V& 
     } else if constexpr (S == 13) {
         return Mod(0.001 * X * (Fb * X + Fa * Y) * (Fa * X - Fb * Y), ModV, f);
     } else if constexpr (S == 14) {
-        return Mod(1000 * std::atan(Fa * (X + 1) * ExpOfWhole(in, Mod(Div(Fb * Y * Y, Fa * X + 1, f), NCol, f), f)),
+        return Mod(1000 * host::maths::atan(Fa * (X + 1) * ExpOfWhole(in, Mod(Div(Fb * Y * Y, Fa * X + 1, f), NCol, f), f)),
                    ModV, f);
     } else if constexpr (S == 15) {
         return Mod(0.1 * (Fa * X * sin(Fb * Y) + Fb * Y * cos(Fa * X)), ModV, f);

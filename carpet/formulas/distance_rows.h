@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "carpet/formulas/cells.h"
+#include "host/maths.h"
 
 namespace carpet::formulas {
 
@@ -62,7 +63,7 @@ inline void DistanceStore(const CellInputs<D>& in, const Distances& d, const V& 
         Store(Mod(Maxi(cellValue(), Mod(DistCentre, NCol, f)), ModV, f), cell, f);
     } else if constexpr (G == 6) {
         const double DistPick = Maxi(Maxi(Maxi(CornerSq / 3200, DistSide), DistTop), DistCentre) * NCol;
-        Store(std::sin(DistPick) * NCol, cell, f);
+        Store(host::maths::sin(DistPick) * NCol, cell, f);
     } else if constexpr (G == 7) {
         const double DistPick = Mini(Mini(DistSide + 1, DistTop + 1), DistCentre + 1);
         Store(host::Mod(host::Mod(Div(CornerSq, HalfW, f), DistPick, f), Maxi(NCol, ModV), f), cell, f);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "carpet/formulas/cells.h"
+#include "host/maths.h"
 
 namespace carpet::formulas {
 
@@ -21,9 +22,9 @@ struct PolarPoint {
 template <int P, class D>
 inline PolarPoint PolarCoordinates(const CellInputs<D>& in, double X, double Y, host::Fault& f) noexcept {
     if constexpr (P == 0) {
-        return {std::atan(Y / (X + 1)), host::Sqrt(X * X + Y * Y, f)};
+        return {host::maths::atan(Y / (X + 1)), host::Sqrt(X * X + Y * Y, f)};
     } else {
-        return {std::atan(host::Div(in.Fb * Y, in.Fa * X + 1, f)), host::Sqrt(in.Fa * X * X + in.Fb * Y * Y, f)};
+        return {host::maths::atan(host::Div(in.Fb * Y, in.Fa * X + 1, f)), host::Sqrt(in.Fa * X * X + in.Fb * Y * Y, f)};
     }
 }
 
@@ -40,7 +41,7 @@ inline double PolarValue(const CellInputs<D>& in, double X, double Y, PolarPoint
     } else if constexpr (T == 2) {
         return Mod(host::Sqrt(RingIndex * RingIndex + SectorIndex * SectorIndex, f), ModV, f);
     } else if constexpr (T == 4) {
-        return Mod((in.Fa * X - in.Fb * Y) * RingIndex * std::tan(SectorIndex), ModV, f);
+        return Mod((in.Fa * X - in.Fb * Y) * RingIndex * host::maths::tan(SectorIndex), ModV, f);
     } else {  // 0 and 3
         return Mod(RingIndex * SectorIndex, ModV, f);
     }

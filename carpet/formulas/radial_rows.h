@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "carpet/formulas/cells.h"
+#include "host/maths.h"
 
 namespace carpet::formulas {
 
@@ -52,7 +53,7 @@ template <int F, class D, class V>
     const double Fa = in.Fa, Fb = in.Fb, HalfW = in.HalfW, HalfH = in.HalfH;
     const auto& NCol = in.NCol;
     if constexpr (F == 0) {
-        return Mod(std::cos(Rho) * ((Fa * X + HalfH) / (Fb * Y + HalfW)) * NCol, ModV, f);
+        return Mod(host::maths::cos(Rho) * ((Fa * X + HalfH) / (Fb * Y + HalfW)) * NCol, ModV, f);
     } else if constexpr (F == 1) {
         return Mod(1000 * host::Ln((X + 1) * (Rho + 1) + Y * X + 1, f), ModV, f);
     } else if constexpr (F == 2) {
@@ -60,7 +61,7 @@ template <int F, class D, class V>
     } else if constexpr (F == 3) {
         return Mini(32767, Mod(ExpOfWhole(in, Mod(Rho + Fa * Fb * X, NCol, f), f), ModV, f));
     } else if constexpr (F == 4) {
-        return Mod(1000 * std::atan(X * ExpOfWhole(in, Mod(Rho, NCol, f), f)), ModV, f);
+        return Mod(1000 * host::maths::atan(X * ExpOfWhole(in, Mod(Rho, NCol, f), f)), ModV, f);
     } else if constexpr (F == 5) {
         return Mod(Mod(HalfW, Rho + 1, f) * 0.1, ModV, f);
     } else if constexpr (F == 6) {
@@ -68,9 +69,9 @@ template <int F, class D, class V>
     } else if constexpr (F == 7) {
         return Mod(Rho, ModV, f);
     } else if constexpr (F == 8) {
-        return Mod(std::cos(Div(Rho, Fa, f)) * (Fb + (X + HalfH) / (Y + HalfW)), ModV, f);
+        return Mod(host::maths::cos(Div(Rho, Fa, f)) * (Fb + (X + HalfH) / (Y + HalfW)), ModV, f);
     } else {  // 9: only the quotient is scaled by NCol
-        return Mod(std::cos(Div(Rho, Fa, f)) * (Fb + (X + HalfH) / (Y + HalfW) * NCol), ModV, f);
+        return Mod(host::maths::cos(Div(Rho, Fa, f)) * (Fb + (X + HalfH) / (Y + HalfW) * NCol), ModV, f);
     }
 }
 

@@ -25,12 +25,13 @@ PictureKeeper::PictureKeeper(QWidget& window, std::function<Picture()> picture)
 
 bool PictureKeeper::HandleKey(const QKeyEvent& event) {
     const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    // A held key saves or copies once, not once per repeat.
     if (event.key() == Qt::Key_S && (mods == Qt::NoModifier || mods == Qt::ShiftModifier || mods == Qt::ControlModifier)) {
-        Save();
+        if (!event.isAutoRepeat()) Save();
         return true;
     }
     if (event.key() == Qt::Key_C && mods == Qt::ControlModifier) {
-        Copy();
+        if (!event.isAutoRepeat()) Copy();
         return true;
     }
     return false;

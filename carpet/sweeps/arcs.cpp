@@ -19,6 +19,7 @@
 
 #include "carpet/carpet.h"
 #include "carpet/sweeps/sweep_rules.h"
+#include "host/maths.h"
 
 namespace carpet {
 
@@ -91,8 +92,8 @@ AngleWindow PaintableAngles(double a, double b, double aTo, double halfW, double
           halfH >= 0))
         return w;
     const double u = (halfW + 0.5) / a + kMargin, v = (halfH + 0.5) / b + kMargin;
-    if (u < 1) w.from = std::acos(u) - 1e-12;
-    if (v < 1) w.to = std::asin(v) + 1e-12;
+    if (u < 1) w.from = host::maths::acos(u) - 1e-12;
+    if (v < 1) w.to = host::maths::asin(v) + 1e-12;
     return w;
 }
 
@@ -134,7 +135,7 @@ void Carpet::tk7() {
     for (s_.ArcRadius = rFrom; NotPassed(s_.ArcRadius, rTo, rStep); s_.ArcRadius += rStep) {
         const double aTo = s_.Pi / 2, aStep = 1 / (s_.ArcRadius + 1);
         const double a = s_.ArcRadius * (s_.HalfW / HalfMax), b = s_.ArcRadius * (s_.HalfH / HalfMax);
-        const auto pointAt = [a, b](double angle) { return ArcPoint{a * std::cos(angle), b * std::sin(angle)}; };
+        const auto pointAt = [a, b](double angle) { return ArcPoint{a * host::maths::cos(angle), b * host::maths::sin(angle)}; };
         const AngleWindow w = options_.arcSkip ? PaintableAngles(a, b, aTo, s_.HalfW, s_.HalfH) : AngleWindow{};
         if (!RunArc(s_, r, w, aTo, aStep, pointAt, colourAt)) return;
         // The last angle may stop short of Pi / 2: the axis point closes the
@@ -171,14 +172,14 @@ void Carpet::tk8() {
         const double aTo = s_.Pi / 2, aStep = 1 / s_.ArcRadius;
         const double radius = s_.ArcRadius;
         const auto pointAt = [radius](double angle) {
-            return ArcPoint{radius * std::cos(angle), radius * std::sin(angle)};
+            return ArcPoint{radius * host::maths::cos(angle), radius * host::maths::sin(angle)};
         };
         const AngleWindow w =
             options_.arcSkip ? PaintableAngles(radius, radius, aTo, s_.HalfW, s_.HalfH) : AngleWindow{};
         if (!RunArc(s_, r, w, aTo, aStep, pointAt, colourAt)) return;
         // The quarter point: the angle Pi / 2 itself, which the loop may miss.
         const double quarter = s_.Pi / 2;
-        if (!PaintArcPoint(s_, r, s_.ArcRadius * std::cos(quarter), s_.ArcRadius * std::sin(quarter), colourAt)) return;
+        if (!PaintArcPoint(s_, r, s_.ArcRadius * host::maths::cos(quarter), s_.ArcRadius * host::maths::sin(quarter), colourAt)) return;
         if (PumpPoint()) return;
     }
     if (!centreFirst) plotCentre();

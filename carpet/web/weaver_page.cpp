@@ -115,9 +115,10 @@ extern "C" {
 // carpet of that seed and the text is hidden, as weaver-render makes it.
 EMSCRIPTEN_KEEPALIVE void weaver_start(int width, int height, double seed, int fixed) {
     page = std::make_unique<carpet::web::PageWindow>();
-    if (seed >= 0) page->Random().From(static_cast<std::uint32_t>(seed), fixed != 0);
     page->SetClientSize(width, height);
     page->Engine().Form_Load();
+    // After the load's own restart, so that the first image has this seed.
+    if (seed >= 0) page->Random().From(static_cast<std::uint32_t>(seed), fixed != 0);
     page->Engine().Form_Resize();
     if (fixed) {
         page->SetTextVisible(false);
@@ -186,5 +187,9 @@ EMSCRIPTEN_KEEPALIVE double weaver_image_seed() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* weaver_version() { return host::kVersion; }
+
+// The last tick's seconds, and an ideal host's for the same pump points.
+EMSCRIPTEN_KEEPALIVE double weaver_tick_seconds() { return page ? page->Host().TickSeconds() : 0; }
+EMSCRIPTEN_KEEPALIVE double weaver_ideal_seconds() { return page ? page->Host().IdealTickSeconds() : 0; }
 
 }  // extern "C"

@@ -9,7 +9,8 @@ bool FullScreenKey(QWidget& window, const QKeyEvent& event) {
     if (event.modifiers() & ~Qt::KeypadModifier) return false;
     switch (event.key()) {
         case Qt::Key_F11:
-            SetFullScreen(window, !window.isFullScreen());
+            // Held, it changes once: repeats would flicker between the two.
+            if (!event.isAutoRepeat()) SetFullScreen(window, !window.isFullScreen());
             return true;
         case Qt::Key_Escape:
             if (!window.isFullScreen()) return false;

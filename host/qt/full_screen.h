@@ -10,7 +10,7 @@ class QWidget;
 
 namespace host::qt {
 
-// F11 toggles full screen, Esc leaves it. True when the key was used; Esc in
+// F11 toggles full screen (once while held), Esc leaves it. True when the key was used; Esc in
 // a window that is not in full screen is left to others.
 bool FullScreenKey(QWidget& window, const QKeyEvent& event);
 // In or out of full screen, back to the state it left (normal or maximised).

@@ -37,17 +37,21 @@ void PageHost::Handle(std::function<void()> handler) {
         return;
     }
     handler();
+    // Nothing else shows what a handler painted between ticks (a new size's fill).
+    PresentNow();
 }
 
 void PageHost::Tick(const std::function<void()>& onTick) {
     if (inTick_ || ended_) return;
     inTick_ = true;
-    lastYield_ = Now();
+    const double start = lastYield_ = Now();
+    idealSeconds_ = 0;
     onTick();
     // Events that came during the last stretch of the tick.
     RunHeld();
     inTick_ = false;
     PresentNow();
+    tickSeconds_ = Now() - start;
 }
 
 void PageHost::RunHeld() {
@@ -64,6 +68,7 @@ void PageHost::PumpEvents() {
     if (!ended_) {
         const std::uint64_t pixels = raster_.PixelsPainted();
         const double due = pace_.Due(Now(), pixels - pixelsAtLastPump_);
+        idealSeconds_ += Pace::Work(pixels - pixelsAtLastPump_);
         pixelsAtLastPump_ = pixels;
         if (due > Now()) {
             // Ahead of the pace: show the frame and wait for the next ones

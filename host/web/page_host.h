@@ -27,8 +27,9 @@ public:
 
     Raster& Surface() noexcept { return raster_; }
 
-    // A page event's handler: run at once while no tick runs, otherwise kept
-    // for the next pump. Never once the program has ended.
+    // A page event's handler: run at once while no tick runs (and what it
+    // painted shown), otherwise kept for the next pump. Never once the
+    // program has ended.
     void Handle(std::function<void()> handler);
     // The timer's tick: runs onTick unless one is running (a tick that falls
     // due meanwhile is dropped) or the program has ended, then shows what it
@@ -54,6 +55,10 @@ public:
     long long Pumps() const noexcept { return pumps_; }
     long long Presents() const noexcept { return presents_; }
     long long Yields() const noexcept { return yields_; }
+    // Seconds the last tick took, and what an ideal host of the same pace
+    // would have taken for its pump points (for the benchmarks).
+    double TickSeconds() const noexcept { return tickSeconds_; }
+    double IdealTickSeconds() const noexcept { return idealSeconds_; }
 
 private:
     // The page runs meanwhile: until its next animation frame, or for one
@@ -71,6 +76,8 @@ private:
     long long pumps_ = 0;
     long long presents_ = 0;
     long long yields_ = 0;
+    double tickSeconds_ = 0;
+    double idealSeconds_ = 0;
     std::vector<std::function<void()>> held_;
     // The canvas's copy of the raster, in its byte order (RGBA), and the
     // painted rectangles as x, y, width, height.

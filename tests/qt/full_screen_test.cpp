@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "carpet/qt/weaver_window.h"
+#include "held_key.h"
 #include "host/qt/window_size.h"
 #include "viewer/qt/design.h"
 #include "viewer/qt/form2.h"
@@ -187,6 +188,26 @@ TEST(FullScreen, F11AndEscReachZembranoAlsoFromAFocusedControl) {
         EXPECT_NEAR(across / down, 1.0, 0.02);
     }
     EXPECT_EQ(bar->value(), value) << "the keys never move the bar";
+}
+
+// Held, F11 changes the window once; repeats would flicker between the two.
+TEST(FullScreen, HeldF11ChangesEitherWindowOnce) {
+    WeaverWindow weaver;
+    Form2 zembrano;
+    zembrano.Timer1().SetInterval(kNeverMs);
+    for (QWidget* window : {static_cast<QWidget*>(&weaver), static_cast<QWidget*>(&zembrano)}) {
+        SCOPED_TRACE(window == &weaver ? "weaver" : "Zembrano");
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        for (const bool full : {true, false}) {
+            std::vector<bool> states;
+            testing_qt::HoldKey(*window, Qt::Key_F11, 5, Qt::NoModifier,
+                                [&] { states.push_back(window->isFullScreen()); });
+            EXPECT_EQ(states, std::vector<bool>(6, full));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window->isFullScreen() == full; }));
+        }
+        window->hide();
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "carpet/qt/weaver_window.h"
+#include "held_key.h"
 #include "host/qt/raster_image.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/weaver-render/render.h"
@@ -122,6 +123,11 @@ TEST_F(WeaverKeep, ASaveInTheMiddleOfASweepKeepsWhatWasShownAndTheSweepGoesOn) {
     if (midway) {
         EXPECT_NE(image, OnScreen()) << "the sweep went on after the save";
     }
+}
+
+TEST_F(WeaverKeep, AHeldKeySavesOnePicture) {
+    testing_qt::HoldKey(window, Qt::Key_S, 4);
+    EXPECT_EQ(Saved().size(), 1);
 }
 
 TEST_F(WeaverKeep, CtrlCCopiesThePictureWithItsChunks) {

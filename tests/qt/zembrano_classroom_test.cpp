@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "held_key.h"
 #include "host/image/png.h"
 #include "viewer/qt/design.h"
 #include "viewer/qt/form2.h"
@@ -125,6 +126,61 @@ TEST_F(Classroom, PausedTheTimerStartsNoFrameUntilAStepOrAChangeAsksForOne) {
     EXPECT_FALSE(form.Paused());
     EXPECT_EQ(form.windowTitle(), "Zembrano");
     EXPECT_GT(S().T, S().GammaR);  // resumed, the run went to its end
+}
+
+// Held, Space pauses (or resumes) once however long the keyboard repeats it.
+TEST_F(Classroom, HeldSpacePausesOnceAndASecondPressResumes) {
+    std::vector<bool> paused;  // after every press of the held key
+    auto hold = [&] { testing_qt::HoldKey(form, Qt::Key_Space, 5, Qt::NoModifier, [&] { paused.push_back(form.Paused()); }); };
+    script = {hold};  // held again, to resume
+    Later(hold);
+    form.TimerGuard().Fire();
+    std::vector<bool> expected(12, true);
+    std::fill(expected.begin() + 6, expected.end(), false);
+    EXPECT_EQ(paused, expected);
+    EXPECT_EQ(held.size(), 1u);
+    EXPECT_FALSE(form.Paused());
+    EXPECT_EQ(form.windowTitle(), "Zembrano");
+    EXPECT_GT(S().T, S().GammaR);  // resumed, the run went to its end
+}
+
+// Held while paused, a step key steps once per repeat, as long as each step
+// was drawn before the next repeat came; repeats that come sooner add no
+// steps, so the picture stops as soon as the key is let go.
+TEST_F(Classroom, HeldStepKeysStepOncePerRepeatAndStopWhenLetGo) {
+    using testing_qt::KeyEvent;
+    auto repeat = [&](Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        KeyEvent(form, false, key, mods, true);
+        KeyEvent(form, true, key, mods, true);
+    };
+    script = {
+        [&] { KeyEvent(form, true, Qt::Key_Right, Qt::NoModifier, false); },
+        [&] { repeat(Qt::Key_Right); },
+        [&] {
+            for (int k = 0; k < 4; ++k) repeat(Qt::Key_Right);
+            KeyEvent(form, false, Qt::Key_Right, Qt::NoModifier, false);
+        },
+        [&] { KeyEvent(form, true, Qt::Key_Period, Qt::NoModifier, false); },
+        [&] {
+            repeat(Qt::Key_Period);
+            KeyEvent(form, false, Qt::Key_Period, Qt::NoModifier, false);
+        },
+        [&] { KeyEvent(form, true, Qt::Key_Right, Qt::ShiftModifier, false); },
+        [&] {
+            repeat(Qt::Key_Right, Qt::ShiftModifier);
+            repeat(Qt::Key_Right, Qt::ShiftModifier);
+        },
+        [&] { form.close(); },
+    };
+    FireWithPauseAtFirstStep();
+    const int steps[] = {1, 1, 1, 1, 1, 10, 10};
+    ASSERT_EQ(held.size(), std::size(steps) + 1);
+    double expected = held[0];
+    for (std::size_t k = 0; k < std::size(steps); ++k) {
+        for (int n = 0; n < steps[k]; ++n) expected = expected + Step();
+        EXPECT_EQ(held[k + 1], expected) << "hold " << k + 1;
+    }
+    EXPECT_TRUE(form.Paused());
 }
 
 TEST_F(Classroom, AChangeWhilePausedEndsTheRunAndTheNextFrameStaysPausedAtItsFirstStep) {
@@ -238,6 +294,14 @@ TEST_F(Classroom, CtrlSSavesTheDrawingAreaAsShownWithEverySettingAndCtrlCCopiesI
 
     Key(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), shown);
+}
+
+TEST_F(Classroom, HeldCtrlSSavesOneFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    form.SetSaveFolder(dir.path());
+    testing_qt::HoldKey(form, Qt::Key_S, 4, Qt::ControlModifier);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
 TEST_F(Classroom, ASaveThatCannotBeWrittenSaysSoAndWritesNothing) {

@@ -1,8 +1,9 @@
 // Both render tools as a user runs them: every kind of output, under a full
 // device, an unwritable directory, a write that fails midway and a path
 // through a plain file, fails with status 1 and the reason, and leaves no
-// file behind; several outputs of one call land together or not at all; and
-// every output is the same whatever the user's locale.
+// file behind; several outputs of one call land together or not at all;
+// "-" writes to standard output and nowhere else; and every output is the
+// same whatever the user's locale.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
+#include <utility>
 
 #include <QCryptographicHash>
 #include <QImage>
@@ -145,9 +148,10 @@ TEST(ToolOutputs, AllOutputsAreWrittenWhenNothingFails) {
 
 // What a file says: a picture's size, text chunks (but the time it was made)
 // and a digest of its pixels; any other file's bytes.
-std::string Contents(const std::string& path) {
-    if (path.ends_with(".png")) {
-        const QImage image(QString::fromStdString(path));
+std::string Contents(const QByteArray& bytes, bool picture) {
+    if (picture) {
+        QImage image;
+        if (!image.loadFromData(bytes, "PNG")) return "not a PNG";
         std::ostringstream out;
         out << image.width() << "x" << image.height() << "\n";
         for (const QString& key : image.textKeys())
@@ -157,8 +161,13 @@ std::string Contents(const std::string& path) {
         out << "pixels " << QCryptographicHash::hash(bits, QCryptographicHash::Sha256).toHex().toStdString() << "\n";
         return out.str();
     }
+    return bytes.toStdString();
+}
+
+std::string Contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    return Contents(QByteArray::fromStdString(bytes), path.ends_with(".png"));
 }
 
 TEST(ToolOutputs, EveryOutputIsTheSameInADecimalCommaLocale) {
@@ -187,6 +196,65 @@ TEST(ToolOutputs, EveryOutputIsTheSameInADecimalCommaLocale) {
         const std::string expected = Contents(plain / c.file);
         EXPECT_FALSE(expected.empty()) << c.name;
         EXPECT_EQ(Contents(german / c.file), expected) << c.name;
+    }
+}
+
+// "-" as an output is standard output: it gets what the file would have held,
+// and the working directory ends up with exactly the other files asked for.
+TEST(ToolOutputs, StandardOutputHoldsWhatTheFileWouldAndNoFileLandsInItsPlace) {
+    ScratchDir saved;  // a carpet to replay
+    ASSERT_EQ(RunTool(kWeaver, {"--size", "80x60", "--seed", "7", "--out", saved / "c.png"}).status, 0);
+    const struct {
+        const char* name;
+        const std::string& program;
+        std::vector<std::string> args;  // relative names land in the working directory
+        const char* file;               // what "-" stands for when the reference run writes it
+        std::set<std::string> beside;   // the other files asked for
+    } cases[] = {
+        {"weaver picture", kWeaver, {"--size", "200x150", "--seed", "5", "--out", "-"}, "f.png", {}},
+        {"weaver picture and grid", kWeaver, {"--size", "64x48", "--seed", "5", "--grid", "g.txt", "--out", "-"},
+         "f.png", {"g.txt"}},
+        {"weaver grid and picture", kWeaver, {"--size", "64x48", "--seed", "5", "--grid", "-", "--out", "f.png"},
+         "g.txt", {"f.png"}},
+        {"weaver grid and series", kWeaver,
+         {"--size", "64x48", "--seed", "5", "--grid", "-", "--count", "2", "--out", "series/"}, "g.txt",
+         {"series", "series/carpet-5.png", "series/carpet-6.png"}},
+        {"weaver replay", kWeaver, {"--replay", saved / "c.png", "--out", "-"}, "f.png", {}},
+        {"zembrano picture", kZembrano, {"--size", "400x300", "--lorentz", "--out", "-"}, "f.png", {}},
+        {"zembrano picture and signals", kZembrano, {"--size", "400x300", "--out", "-", "--dump", "d.txt"}, "f.png",
+         {"d.txt"}},
+        {"zembrano signals and picture", kZembrano,
+         {"--size", "400x300", "--steps", "9", "--out", "f.png", "--dump", "-"}, "d.txt", {"f.png"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir piped, filed;
+        const test_support::ToolRun run = RunTool(c.program, c.args, 0, piped.Path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(piped.Listing(), c.beside);
+
+        std::vector<std::string> args = c.args;
+        std::replace(args.begin(), args.end(), std::string("-"), std::string(c.file));
+        ASSERT_EQ(RunTool(c.program, args, 0, filed.Path()).status, 0);
+        const bool picture = std::string(c.file).ends_with(".png");
+        const std::string expected = Contents(filed / c.file);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(Contents(QByteArray::fromStdString(run.out), picture), expected);
+        for (const std::string& name : c.beside)
+            if (!fs::is_directory(piped / name)) {
+                EXPECT_EQ(Contents(piped / name), Contents(filed / name)) << name;
+            }
+    }
+    // Both to standard output would run together: refused, and nothing written.
+    for (const auto& [program, args] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {kWeaver, {"--size", "64x48", "--seed", "5", "--grid", "-", "--out", "-"}},
+             {kZembrano, {"--out", "-", "--dump", "-"}}}) {
+        ScratchDir piped;
+        const test_support::ToolRun run = RunTool(program, args, 0, piped.Path());
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find("standard output"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(piped.Listing(), std::set<std::string>{});
     }
 }
 

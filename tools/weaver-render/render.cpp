@@ -329,11 +329,20 @@ int RunWith(RenderOptions& o, const RenderOptions& given, std::ostream& out, std
         if (o.count == 0) err << "weaver-render: seed " << *o.seed << '\n';
     }
     const bool toStdout = o.out == "-";
+    const bool gridToStdout = o.gridFile == "-";
+    // Standard output takes its part only once every file is in place.
+    auto print = [&](const QByteArray& bytes, const std::string& what) -> std::string {
+        out.write(bytes.constData(), bytes.size());
+        out.flush();
+        return out ? "" : "cannot write the " + what + " to standard output";
+    };
 
     if (o.count == 0) {
         // The grid and the picture of one call land together or not at all.
         host::io::FileSet files;
-        if (!o.gridFile.empty()) files.Add(o.gridFile, Bytes(GridText(o)));
+        QByteArray grid;
+        if (!o.gridFile.empty()) grid = Bytes(GridText(o));
+        if (!o.gridFile.empty() && !gridToStdout) files.Add(o.gridFile, grid);
         QByteArray png;
         if (!o.out.empty()) {
             QImage image;
@@ -363,20 +372,18 @@ int RunWith(RenderOptions& o, const RenderOptions& given, std::ostream& out, std
             err << "weaver-render: " << error << '\n';
             return 1;
         }
-        if (toStdout) {
-            out.write(png.constData(), png.size());
-            out.flush();
-            if (!out) {
-                err << "weaver-render: cannot write the picture to standard output\n";
-                return 1;
-            }
+        if (toStdout) error = print(png, "picture");
+        if (gridToStdout && error.empty()) error = print(grid, "grid");
+        if (!error.empty()) {
+            err << "weaver-render: " << error << '\n';
+            return 1;
         }
-        if (!o.gridFile.empty()) err << "weaver-render: wrote " << o.gridFile << '\n';
+        if (!o.gridFile.empty() && !gridToStdout) err << "weaver-render: wrote " << o.gridFile << '\n';
         if (!o.out.empty() && !toStdout) err << "weaver-render: wrote " << o.out << '\n';
         return 0;
     }
 
-    if (!o.gridFile.empty() && GridIsInSeries(o)) {
+    if (!o.gridFile.empty() && !gridToStdout && GridIsInSeries(o)) {
         err << "weaver-render: --grid and --out name the same file " << o.gridFile << "\n";
         return 2;
     }
@@ -402,7 +409,9 @@ int RunWith(RenderOptions& o, const RenderOptions& given, std::ostream& out, std
         madeDirectory = fs::create_directories(o.out, ec);
         if (ec) return fail("cannot create the directory " + o.out + ": " + ec.message());
     }
-    if (!o.gridFile.empty()) {
+    if (gridToStdout) {
+        if (error = print(Bytes(GridText(o)), "grid"); !error.empty()) return fail(error);
+    } else if (!o.gridFile.empty()) {
         if (error = host::io::WriteFile(o.gridFile, Bytes(GridText(o))); !error.empty()) return fail(error);
         written.push_back(o.gridFile);
         err << "weaver-render: wrote " << o.gridFile << '\n';

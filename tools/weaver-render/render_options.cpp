@@ -175,7 +175,11 @@ bool ParseArguments(const std::vector<std::string>& args, RenderOptions& o, std:
         error = "--set ImageKind=2: a blank attempt never becomes a picture; it can only be seen with --grid";
         return false;
     }
-    if (!o.gridFile.empty() && o.count == 0 && o.out != "-" && !o.out.empty() &&
+    if (o.gridFile == "-" && o.out == "-") {
+        error = "--grid and --out both name standard output";
+        return false;
+    }
+    if (!o.gridFile.empty() && o.count == 0 && o.out != "-" && o.gridFile != "-" && !o.out.empty() &&
         host::io::SameFile(o.gridFile, o.out)) {
         error = "--grid and --out name the same file " + o.out;
         return false;
@@ -219,7 +223,8 @@ std::string Usage() {
            "                    ImageKind, SweepStep (1 or -1); values in plain decimals (2, 0.25).\n"
            "                    ImageKind=2 (blank attempts) never makes a picture: --grid only\n"
            "  --grid FILE       one pattern attempt, written as text: 'HalfW HalfH faults cellmax',\n"
-           "                    then rows Y = 0..HalfH of Grid(0, Y) .. Grid(HalfW, Y)\n"
+           "                    then rows Y = 0..HalfH of Grid(0, Y) .. Grid(HalfW, Y); --grid - writes\n"
+           "                    it to standard output\n"
            "  --out FILE.png    one whole image cycle, written as PNG; --out - writes it to standard\n"
            "                    output. Its text chunks record the seed, size and parameters.\n"
            "  --count N         N images with consecutive seeds into the directory --out DIR/;\n"

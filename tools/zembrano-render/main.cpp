@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zembrano-render: %s (try --help)\n", parsed.error.c_str());
         return viewer::kUsageError;
     }
-    if (!parsed.options.out.empty() && !parsed.options.dump.empty() &&
+    if (!parsed.options.out.empty() && !parsed.options.dump.empty() && parsed.options.out != "-" &&
+        parsed.options.dump != "-" &&
         host::io::SameFile(parsed.options.out, parsed.options.dump)) {
         std::fprintf(stderr, "zembrano-render: --out and --dump name the same file %s (try --help)\n",
                      parsed.options.out.c_str());

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <cstdio>
 #include <new>
 #include <vector>
 
@@ -42,8 +43,16 @@ int RunOrThrow(const viewer::RenderOptions& options, std::string& error) {
     viewer::Rendering rendering(options);
     rendering.Run();
 
-    // The picture and the dump land together or not at all.
+    // The picture and the dump land together or not at all; standard output
+    // ("-") takes its part once the files are in place.
     host::io::FileSet files;
+    QByteArray printed;
+    auto add = [&](const std::string& path, const QByteArray& bytes) {
+        if (path == "-")
+            printed = bytes;
+        else
+            files.Add(path, bytes);
+    };
     if (!options.out.empty()) {
         QString problem;
         const QByteArray picture = Picture(rendering, options, problem);
@@ -51,14 +60,22 @@ int RunOrThrow(const viewer::RenderOptions& options, std::string& error) {
             error = "cannot encode the picture: " + problem.toStdString();
             return 1;
         }
-        files.Add(options.out, picture);
+        add(options.out, picture);
     }
     if (!options.dump.empty()) {
         const std::string text = rendering.DumpText();
-        files.Add(options.dump, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+        add(options.dump, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     }
     error = files.WriteAll();
-    return error.empty() ? 0 : 1;
+    if (!error.empty()) return 1;
+    if (!printed.isEmpty() &&
+        (std::fwrite(printed.constData(), 1, static_cast<std::size_t>(printed.size()), stdout) !=
+             static_cast<std::size_t>(printed.size()) ||
+         std::fflush(stdout) != 0)) {
+        error = "cannot write to standard output";
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace

@@ -128,9 +128,12 @@ Form2::Form2(QWidget* parent, const ZembranoOptions& options)
     resize(TwipsToPixels(*this, kStartClientWidthTwips + kPanelWidthTwips * (scale_ - 1)),
            TwipsToPixels(*this, startHeight));
 
+    // One file per press, also when the keys are held.
     auto* save = new QShortcut(QKeySequence::Save, this);
+    save->setAutoRepeat(false);
     connect(save, &QShortcut::activated, this, [this] { SaveFrame(); });
     auto* copy = new QShortcut(QKeySequence::Copy, this);
+    copy->setAutoRepeat(false);
     connect(copy, &QShortcut::activated, this, [this] { CopyFrame(); });
     // Space and the step keys reach the window whichever control has the focus.
     qApp->installEventFilter(this);
@@ -343,8 +346,9 @@ bool Form2::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Space pauses and resumes whichever control has the focus (a check box or
-// button would take it as a click). Paused, Right or '.' steps once and
-// Shift+Right ten times; a focused scroll bar keeps its arrow keys.
+// button would take it as a click); held, it does so once. Paused, Right or
+// '.' steps once and Shift+Right ten times; a focused scroll bar keeps its
+// arrow keys.
 bool Form2::KeyPressed(QObject* target, const QKeyEvent& key) {
     const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
     if (key.key() == Qt::Key_Space && mods == Qt::NoModifier) {
@@ -352,21 +356,18 @@ bool Form2::KeyPressed(QObject* target, const QKeyEvent& key) {
         return true;
     }
     if (!paused_) return false;
+    int steps = 0;
     if (key.key() == Qt::Key_Period && mods == Qt::NoModifier) {
-        Step(1);
-        return true;
+        steps = 1;
+    } else if (key.key() == Qt::Key_Right && !qobject_cast<QScrollBar*>(target)) {
+        if (mods == Qt::NoModifier) steps = 1;
+        if (mods == Qt::ShiftModifier) steps = kStepsPerShiftStep;
     }
-    if (key.key() == Qt::Key_Right && !qobject_cast<QScrollBar*>(target)) {
-        if (mods == Qt::NoModifier) {
-            Step(1);
-            return true;
-        }
-        if (mods == Qt::ShiftModifier) {
-            Step(kStepsPerShiftStep);
-            return true;
-        }
-    }
-    return false;
+    if (steps == 0) return false;
+    // Held, a step key steps once per repeat; a repeat that comes before the
+    // last steps were drawn adds none, so letting go stops the picture at once.
+    if (!key.isAutoRepeat() || steps_ == 0) Step(steps);
+    return true;
 }
 
 QImage Form2::FrameImage() {
