@@ -69,7 +69,7 @@ function parse(text) {
             }).observe({ type: "longtask", buffered: true });
         });
         await page.goto(server.url + `site/weaver.html#seed=${seed}&size=1920x1080`);
-        await page.waitForFunction(() => Number(document.body.dataset.ticks || 0) >= 1, null, { timeout: 120000 });
+        await page.waitForFunction(() => Number(document.body.dataset.images || 0) >= 1, null, { timeout: 120000 });
         const r = await page.evaluate(() => ({ tick: Module._weaver_tick_seconds(), ideal: Module._weaver_ideal_seconds(), longest: window.longest }));
         console.log(`| ${seed} | ${r.tick.toFixed(2)} | ${r.ideal.toFixed(2)} | ${(r.tick / r.ideal).toFixed(2)} | ${r.longest.toFixed(0)} |`);
         await page.close();

@@ -51,7 +51,7 @@
     let link = readAddress(location.hash);
     // A carpet shown from a link with a size waits there until clicked.
     let linkCarpet = link.width > 0;
-    let ticking = false, ticksDone = 0, started = false, windowSize = [1, 1];
+    let ticking = false, images = 0, started = false, windowSize = [1, 1];
     let saying = null;
 
     function say(text, sticky) {
@@ -63,13 +63,13 @@
     }
 
     function onTimer() {
-        if (ticking || (linkCarpet && ticksDone > 0)) return;
+        if (ticking || (linkCarpet && images > 0)) return;
         ticking = true;
         Module.ccall("weaver_tick", null, [], [], { async: true }).then(() => {
             ticking = false;
-            ticksDone++;
-            // Images finished so far, for whoever drives the page.
-            document.body.dataset.ticks = ticksDone;
+            images = Module._weaver_images();
+            // Images shown so far, for whoever drives the page.
+            document.body.dataset.images = images;
         });
     }
 
@@ -135,7 +135,7 @@
     function mouseDown(button) {
         if (!started) return;
         if (linkCarpet) {
-            if (ticksDone > 0) leaveLinkCarpet();
+            if (images > 0) leaveLinkCarpet();
             return;
         }
         Module._weaver_mouse_down(button);

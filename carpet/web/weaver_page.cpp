@@ -131,7 +131,8 @@ EMSCRIPTEN_KEEPALIVE void weaver_tick() {
     if (page) page->Host().Tick([] { page->Engine().Timer1_Timer(); });
 }
 
-EMSCRIPTEN_KEEPALIVE int weaver_in_tick() { return page && page->Host().InTick() ? 1 : 0; }
+// Images shown so far (ticks that painted).
+EMSCRIPTEN_KEEPALIVE double weaver_images() { return page ? static_cast<double>(page->Host().PaintedTicks()) : 0; }
 
 // 1 left, 2 right, 4 middle.
 EMSCRIPTEN_KEEPALIVE void weaver_mouse_down(int button) {
@@ -188,7 +189,7 @@ EMSCRIPTEN_KEEPALIVE double weaver_image_seed() {
 
 EMSCRIPTEN_KEEPALIVE const char* weaver_version() { return host::kVersion; }
 
-// The last tick's seconds, and an ideal host's for the same pump points.
+// The last image's tick in seconds, and an ideal host's for the same pump points.
 EMSCRIPTEN_KEEPALIVE double weaver_tick_seconds() { return page ? page->Host().TickSeconds() : 0; }
 EMSCRIPTEN_KEEPALIVE double weaver_ideal_seconds() { return page ? page->Host().IdealTickSeconds() : 0; }
 

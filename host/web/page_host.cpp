@@ -45,13 +45,17 @@ void PageHost::Tick(const std::function<void()>& onTick) {
     if (inTick_ || ended_) return;
     inTick_ = true;
     const double start = lastYield_ = Now();
+    const std::uint64_t pixels = raster_.PixelsPainted();
     idealSeconds_ = 0;
     onTick();
     // Events that came during the last stretch of the tick.
     RunHeld();
     inTick_ = false;
     PresentNow();
-    tickSeconds_ = Now() - start;
+    if (raster_.PixelsPainted() != pixels) {
+        ++paintedTicks_;
+        tickSeconds_ = Now() - start;
+    }
 }
 
 void PageHost::RunHeld() {

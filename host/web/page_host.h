@@ -55,6 +55,8 @@ public:
     long long Pumps() const noexcept { return pumps_; }
     long long Presents() const noexcept { return presents_; }
     long long Yields() const noexcept { return yields_; }
+    // Ticks that painted something: the images shown, for whoever drives the page.
+    long long PaintedTicks() const noexcept { return paintedTicks_; }
     // Seconds the last tick took, and what an ideal host of the same pace
     // would have taken for its pump points (for the benchmarks).
     double TickSeconds() const noexcept { return tickSeconds_; }
@@ -76,6 +78,7 @@ private:
     long long pumps_ = 0;
     long long presents_ = 0;
     long long yields_ = 0;
+    long long paintedTicks_ = 0;
     double tickSeconds_ = 0;
     double idealSeconds_ = 0;
     std::vector<std::function<void()>> held_;

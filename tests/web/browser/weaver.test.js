@@ -21,9 +21,11 @@ async function open(hash, { width = 480, height = 300, scale = 1 } = {}) {
     return page;
 }
 
-async function ticks(page, atLeast, timeout = 30000) {
-    await page.waitForFunction((n) => Number(document.body.dataset.ticks || 0) >= n, atLeast, { timeout });
+async function images(page, atLeast, timeout = 30000) {
+    await page.waitForFunction((n) => Number(document.body.dataset.images || 0) >= n, atLeast, { timeout });
 }
+
+const shown = (page) => page.evaluate(() => Number(document.body.dataset.images || 0));
 
 async function canvasPixels(page) {
     const { width, height, data } = await page.evaluate(() => {
@@ -73,14 +75,14 @@ test("a link's carpet equals weaver-render's PNG of the same seed and size, pixe
     for (const c of cases) {
         const [w, h] = c.size;
         const page = await open(`#seed=${c.seed}&size=${w}x${h}`, { scale: c.scale, width: 400, height: 300 });
-        await ticks(page, 1);
-        const shown = await canvasPixels(page);
+        await images(page, 1);
+        const onCanvas = await canvasPixels(page);
         const made = render(["--seed", String(c.seed), "--size", `${w}x${h}`]);
-        assert.equal(differing(shown, made), 0, `seed ${c.seed} at ${w}x${h}, device pixel ratio ${c.scale}`);
+        assert.equal(differing(onCanvas, made), 0, `seed ${c.seed} at ${w}x${h}, device pixel ratio ${c.scale}`);
         assert.equal(await page.isVisible("#info"), false);
         // It stays until clicked: no second image comes.
         await page.waitForTimeout(1500);
-        assert.equal(await page.evaluate(() => document.body.dataset.ticks), "1");
+        assert.equal(await shown(page), 1);
         assert.deepEqual(page.problems, []);
         await page.context().close();
     }
@@ -90,17 +92,17 @@ test("the right button starts the images, the left pauses after the current one 
     const page = await open("#seed=5", { width: 200, height: 120 });
     await page.mouse.click(50, 50, { button: "right" });
     assert.equal(await page.isVisible("#info"), false);
-    await ticks(page, 2);
+    await images(page, 2);
     const beeps = await page.evaluate(() => Module.host.beeps);
     await page.mouse.click(50, 50);
-    const atPause = Number(await page.evaluate(() => document.body.dataset.ticks));
+    const atPause = await shown(page);
     assert.ok((await page.evaluate(() => Module.host.beeps)) > beeps, "pausing beeps");
     await page.waitForTimeout(3000);
     // The image under way when clicked may still finish; no further one starts.
-    const paused = Number(await page.evaluate(() => document.body.dataset.ticks));
+    const paused = await shown(page);
     assert.ok(paused <= atPause + 1, `${paused - atPause} images after the pause`);
     await page.mouse.click(50, 50);
-    await ticks(page, paused + 1);
+    await images(page, paused + 1);
     // The right button brings the text back and stops.
     await page.mouse.click(50, 50, { button: "right" });
     assert.equal(await page.isVisible("#info"), true);
@@ -110,7 +112,7 @@ test("the right button starts the images, the left pauses after the current one 
 
 test("S saves a PNG that weaver-render --replay accepts and makes again exactly", async () => {
     const page = await open("#seed=42&size=300x180");
-    await ticks(page, 1);
+    await images(page, 1);
     const [download] = await Promise.all([page.waitForEvent("download"), page.keyboard.press("s")]);
     assert.match(download.suggestedFilename(), /^MORVA-\d{4}-\d\d-\d\d-\d{6}-seed42\.png$/);
     const saved = path.join(env.scratch, "saved.png");
@@ -129,14 +131,14 @@ test("S saves a PNG that weaver-render --replay accepts and makes again exactly"
 test("a resize of the browser window starts a new carpet at the new size", async () => {
     const page = await open("#seed=3", { width: 240, height: 160 });
     await page.mouse.click(20, 20, { button: "right" });
-    await ticks(page, 1);
+    await images(page, 1);
     await page.setViewportSize({ width: 300, height: 200 });
     await page.waitForFunction(() => document.getElementById("canvas").width === 300);
-    const before = Number(await page.evaluate(() => document.body.dataset.ticks));
-    await ticks(page, before + 1);
-    const shown = await canvasPixels(page);
-    assert.equal(shown.width, 300);
-    assert.equal(shown.height, 200);
+    const before = await shown(page);
+    await images(page, before + 1);
+    const onCanvas = await canvasPixels(page);
+    assert.equal(onCanvas.width, 300);
+    assert.equal(onCanvas.height, 200);
     assert.deepEqual(page.problems, []);
     await page.context().close();
 });
@@ -149,8 +151,21 @@ test("a bad address is a short message on a working page", async () => {
         assert.match(await page.textContent("#message"), said, hash);
         assert.equal(await page.isVisible("#info"), true, "the page still works");
         await page.mouse.click(50, 50, { button: "right" });
-        await ticks(page, 1);
+        await images(page, 1);
         assert.deepEqual(page.problems, []);
         await page.context().close();
     }
+});
+
+test("the self-contained page opens from a file, with no server, and weaves the same carpet", async () => {
+    const context = await browser.newContext({ viewport: { width: 400, height: 300 } });
+    const page = await context.newPage();
+    const problems = [];
+    page.on("console", (m) => { if (m.type() === "error" || m.type() === "warning") problems.push(m.text()); });
+    page.on("pageerror", (e) => problems.push(e.message));
+    await page.goto("file://" + path.resolve(SITE, "standalone/weaver.html") + "#seed=11&size=200x120");
+    await images(page, 1);
+    assert.equal(differing(await canvasPixels(page), render(["--seed", "11", "--size", "200x120"])), 0);
+    assert.deepEqual(problems, []);
+    await context.close();
 });
