@@ -158,14 +158,9 @@ test("a bad address is a short message on a working page", async () => {
 });
 
 test("the self-contained page opens from a file, with no server, and weaves the same carpet", async () => {
-    const context = await browser.newContext({ viewport: { width: 400, height: 300 } });
-    const page = await context.newPage();
-    const problems = [];
-    page.on("console", (m) => { if (m.type() === "error" || m.type() === "warning") problems.push(m.text()); });
-    page.on("pageerror", (e) => problems.push(e.message));
-    await page.goto("file://" + path.resolve(SITE, "standalone/weaver.html") + "#seed=11&size=200x120");
+    const page = await env.open("#seed=11&size=200x120", { width: 400, height: 300, standalone: true });
     await images(page, 1);
     assert.equal(differing(await canvasPixels(page), render(["--seed", "11", "--size", "200x120"])), 0);
-    assert.deepEqual(problems, []);
-    await context.close();
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
 });

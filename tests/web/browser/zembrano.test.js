@@ -15,8 +15,8 @@ const { decodePng } = require("./png");
 const ZEMBRANO_RENDER = process.env.ZEMBRANO_RENDER;
 const env = pageTests("zembrano", ["ZEMBRANO_RENDER"]);
 
-async function open(hash, { width = 900, height = 600, scale = 1, touch = false } = {}) {
-    const page = await env.open(hash, { width, height, scale, touch });
+async function open(hash, { width = 900, height = 600, scale = 1, touch = false, standalone = false } = {}) {
+    const page = await env.open(hash, { width, height, scale, touch, standalone });
     await page.waitForFunction(() => document.body.dataset.ticks !== undefined);
     return page;
 }
@@ -179,14 +179,15 @@ test("each control changes what the window's changes: captions, readout, picture
     await close(page);
 });
 
-test("a link's runs and steps show zembrano-render's frame, pixel for pixel beside the labels", async () => {
+test("a link's runs and steps show zembrano-render's frame, pixel for pixel beside the labels, also from a file", async () => {
     const cases = [
         { hash: "#size=640x400&speed=12&standpoint=moving&lorentz&tracing&runs=2&steps=150", scale: 1 },
         { hash: "#size=520x440&view=2d&arg-y=270&mod-y=100&tracing&runs=1&steps=400", scale: 2 },
-        { hash: "#size=600x380&speed=-8&slowdown=-3&line-width=2&font-scale=2&runs=1&steps=90", scale: 1 },
+        // The self-contained page, opened from a file with no server.
+        { hash: "#size=600x380&speed=-8&slowdown=-3&line-width=2&font-scale=2&runs=1&steps=90", scale: 1, standalone: true },
     ];
     for (const c of cases) {
-        const page = await open(c.hash, { scale: c.scale });
+        const page = await open(c.hash, { scale: c.scale, standalone: c.standalone });
         await until(page, "s.paused && s.held");
         const shown = await drawingPixels(page);
         const made = decodePng(render(toolArgs(c.hash)));
