@@ -81,7 +81,7 @@ std::string SvgText(const FrameRecord& record, const host::Raster& raster, int w
                       "px\" viewBox=\"0 0 " + w + " " + h + "\">\n"
                       "<title>Zembrano light clocks</title>\n<desc>" + Escaped(description) + "</desc>\n"
                       "<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"" +
-                      Hex(raster.Background()) + "\"/>\n";
+                      Hex(raster.Background()) + "\" stroke=\"none\"/>\n";
     const double unit = raster.ToPixelX(1) - raster.ToPixelX(0);
     for (const FrameRecord::Item& item : record.Items()) {
         const double o = Centre(item.pen);
@@ -98,7 +98,8 @@ std::string SvgText(const FrameRecord& record, const host::Raster& raster, int w
                 const double x = ax - pen / 2, y = ay - pen / 2;
                 if (!Meets(x, y, x + pen, y + pen, width, height)) break;
                 svg += "<rect x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" width=\"" + std::to_string(item.pen) +
-                       "\" height=\"" + std::to_string(item.pen) + "\" fill=\"" + Hex(item.colour) + "\"/>\n";
+                       "\" height=\"" + std::to_string(item.pen) + "\" fill=\"" + Hex(item.colour) +
+                       "\" stroke=\"none\"/>\n";
                 break;
             }
             case FrameRecord::Kind::Line: {
