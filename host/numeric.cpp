@@ -64,6 +64,16 @@ std::string Scientific(const std::string& digits, int exp10) {
     return out + e;
 }
 
+// Written plainly: from 2^53 on every double is a whole number, and its
+// exact digits are as long as the shortest ones padded with zeros; being
+// exact, they are what to_chars writes. printf writes them exactly.
+std::string PlainOf(double x, const std::string& digits, int exp10) {
+    if (std::fabs(x) < 9007199254740992.0) return Plain(digits, exp10);
+    char text[400];
+    const int n = std::snprintf(text, sizeof text, "%.0f", std::fabs(x));
+    return {text, static_cast<std::size_t>(n < 0 ? 0 : n)};
+}
+
 std::string Special(double x) {
     if (std::isnan(x)) return std::signbit(x) ? "-nan" : "nan";
     return x < 0 ? "-inf" : "inf";
@@ -78,7 +88,7 @@ std::string ShortestText(double x) {
     std::string digits;
     int exp10 = 0;
     ShortestDigits(x, digits, exp10);
-    const std::string plain = Plain(digits, exp10), scientific = Scientific(digits, exp10);
+    const std::string plain = PlainOf(x, digits, exp10), scientific = Scientific(digits, exp10);
     return sign + (scientific.size() < plain.size() ? scientific : plain);
 }
 
@@ -89,7 +99,7 @@ std::string ShortestFixedText(double x) {
     std::string digits;
     int exp10 = 0;
     ShortestDigits(x, digits, exp10);
-    return sign + Plain(digits, exp10);
+    return sign + PlainOf(x, digits, exp10);
 }
 
 bool ReadFixed(std::string_view text, double& value) {
