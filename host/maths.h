@@ -28,6 +28,9 @@ inline double asin(double x) noexcept { return host_maths_asin(x); }
 inline double acos(double x) noexcept { return host_maths_acos(x); }
 inline double exp(double x) noexcept { return host_maths_exp(x); }
 inline double log(double x) noexcept { return host_maths_log(x); }
-inline double pow(double x, double y) noexcept { return host_maths_pow(x, y); }
+// A square is the product, exactly as compilers have always made pow(x, 2)
+// of both libraries (the formulas square often; a call costs some 20 times
+// more, and a pow of 0.52 ulp need not round a square as the product does).
+inline double pow(double x, double y) noexcept { return y == 2.0 ? x * x : host_maths_pow(x, y); }
 
 }  // namespace host::maths

@@ -39,16 +39,23 @@ void ShortestDigits(double x, std::string& digits, int& exp10) {
     exp10 = std::atoi(e + 1);
 }
 
-std::string Plain(const std::string& digits, int exp10) {
+// x written plainly with those digits.
+std::string Plain(const std::string& digits, int exp10, double x) {
     std::string out;
     const int n = static_cast<int>(digits.size());
+    if (exp10 + 1 > n) {
+        // Whole digits beyond the shortest ones: of all the texts of that
+        // length the exact value is the nearest, as to_chars chooses.
+        char text[400];
+        std::snprintf(text, sizeof text, "%.0f", std::fabs(x));
+        return text;
+    }
     if (exp10 < 0) {
         out = "0.";
         out.append(static_cast<std::size_t>(-exp10 - 1), '0');
         out += digits;
-    } else if (exp10 + 1 >= n) {
+    } else if (exp10 + 1 == n) {
         out = digits;
-        out.append(static_cast<std::size_t>(exp10 + 1 - n), '0');
     } else {
         out = digits.substr(0, static_cast<std::size_t>(exp10 + 1)) + "." +
               digits.substr(static_cast<std::size_t>(exp10 + 1));
@@ -62,16 +69,6 @@ std::string Scientific(const std::string& digits, int exp10) {
     char e[16];
     std::snprintf(e, sizeof e, "e%c%02d", exp10 < 0 ? '-' : '+', exp10 < 0 ? -exp10 : exp10);
     return out + e;
-}
-
-// Written plainly: from 2^53 on every double is a whole number, and its
-// exact digits are as long as the shortest ones padded with zeros; being
-// exact, they are what to_chars writes. printf writes them exactly.
-std::string PlainOf(double x, const std::string& digits, int exp10) {
-    if (std::fabs(x) < 9007199254740992.0) return Plain(digits, exp10);
-    char text[400];
-    const int n = std::snprintf(text, sizeof text, "%.0f", std::fabs(x));
-    return {text, static_cast<std::size_t>(n < 0 ? 0 : n)};
 }
 
 std::string Special(double x) {
@@ -88,7 +85,7 @@ std::string ShortestText(double x) {
     std::string digits;
     int exp10 = 0;
     ShortestDigits(x, digits, exp10);
-    const std::string plain = PlainOf(x, digits, exp10), scientific = Scientific(digits, exp10);
+    const std::string plain = Plain(digits, exp10, x), scientific = Scientific(digits, exp10);
     return sign + (scientific.size() < plain.size() ? scientific : plain);
 }
 
@@ -99,7 +96,7 @@ std::string ShortestFixedText(double x) {
     std::string digits;
     int exp10 = 0;
     ShortestDigits(x, digits, exp10);
-    return sign + PlainOf(x, digits, exp10);
+    return sign + Plain(digits, exp10, x);
 }
 
 bool ReadFixed(std::string_view text, double& value) {

@@ -5,21 +5,28 @@
 // processor time of this program and of the X server, the frames presented,
 // the pixels handed to Qt against the pixels painted, and how many display
 // frames a click sent through the X server waits before its handler runs.
-// Four ways of presenting run side by side: paced (as shipped: a present every
-// few display frames), paced with a present at every display frame, unpaced
-// with presents as shipped, and unpaced with a present at every pump.
+// Four ways of presenting run side by side: paced (as shipped: a present at
+// every display frame), paced with a present every third frame (at least 50
+// ms apart, as before), unpaced with presents as shipped, and unpaced with a
+// present at every pump.
 //
 //   bench/screen/run-on-xvfb build-release/bench/screen/screen_figures [repeats] [case] [ways]
 //
 // case: a substring of the case names (tk1 ... tk9, "clock"); all by default.
-// ways: some of the letters p (paced), d (paced, every display frame), f
-// (unpaced, as shipped), e (unpaced, every pump); all four by default.
+// "minute" instead: a minute of weaver's ordinary running in each paced way
+// ("minute:30" for 30 s), its processor share and presents a second;
+// "clock-minute" the same for Zembrano. A case naming "clock" presents as
+// Zembrano does, without shared memory; ./run bench screen without a case
+// runs weaver's cases and Zembrano's in a process each.
+// ways: some of the letters p (paced), o (paced, every third frame, the older
+// way), f (unpaced, as shipped), e (unpaced, every pump); all four by default.
 
 #include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -28,6 +35,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -42,6 +50,7 @@
 #include "host/random.h"
 #include "viewer/memory_window.h"
 #include "viewer/qt/form2.h"
+#include "viewer/qt/presentation.h"
 
 namespace {
 
@@ -206,11 +215,11 @@ private:
     double ownCpu_ = 0;
 };
 
-enum class Mode { Paced, PacedEveryFrame, PerFrame, EveryPump };
+enum class Mode { Paced, PacedEveryFewFrames, PerFrame, EveryPump };
 const char* Name(Mode m) {
     switch (m) {
         case Mode::Paced: return "paced";
-        case Mode::PacedEveryFrame: return "paced, every display frame";
+        case Mode::PacedEveryFewFrames: return "paced, every third frame";
         case Mode::PerFrame: return "unpaced";
         default: return "unpaced, every pump";
     }
@@ -224,11 +233,11 @@ struct Figures {
 };
 
 void Configure(host::qt::Platform& p, Mode mode, double frameInterval) {
-    p.SetPaced(mode == Mode::Paced || mode == Mode::PacedEveryFrame);
-    // A microsecond's frames and no gap: a present at every pump.
+    p.SetPaced(mode == Mode::Paced || mode == Mode::PacedEveryFewFrames);
+    // A microsecond's frames: a present at every pump.
     p.SetFrameInterval(mode == Mode::EveryPump ? 1e-6 : frameInterval);
-    p.SetMinPresentGap(mode == Mode::EveryPump || mode == Mode::PacedEveryFrame ? 0.0
-                                                                                 : host::qt::Platform::kMinPresentGap);
+    // The gap presents kept before they came at every frame.
+    p.SetMinPresentGap(mode == Mode::PacedEveryFewFrames ? 0.05 : 0.0);
 }
 
 // The engine alone takes 5 to 120 ms, and single runs on a shared machine
@@ -298,8 +307,9 @@ Figures Measure(QWidget& window, host::qt::Canvas& canvas, host::qt::Platform& p
 void Header() {
     std::printf(
         "| case | presenting | shown after | CPU, program | CPU, X server | (program + server) / engine | frames | "
-        "frames/s | handed / painted | clicks | click wait, median / worst (frames) | with the clicks: ratio |\n"
-        "|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+        "frames/s | program + server, share of a core | handed / painted | clicks | click wait, median / worst (frames) | "
+        "with the clicks: ratio |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
 }
 
 void Print(const std::string& name, Mode mode, const Figures& f, const Figures& clicked, double engine,
@@ -307,14 +317,15 @@ void Print(const std::string& name, Mode mode, const Figures& f, const Figures& 
     const auto ratio = [engine](const Figures& x) { return engine > 0 ? (x.cpu + x.server) / engine : 0.0; };
     const std::vector<double>& clicks = clicked.clicks;
     const double worst = clicks.empty() ? 0.0 : *std::max_element(clicks.begin(), clicks.end());
-    std::printf("| %s | %s | %.2f s | %.1f ms | %.1f ms | %.2f | %lld | %.0f | %.2f | %zu | %.2f / %.2f | %.2f |\n",
+    std::printf("| %s | %s | %.2f s | %.1f ms | %.1f ms | %.2f | %lld | %.0f | %.1f %% | %.2f | %zu | %.2f / %.2f | %.2f |\n",
                 name.c_str(), Name(mode), f.seconds, f.cpu * 1e3, f.server * 1e3, ratio(f), f.frames,
-                static_cast<double>(f.frames) / f.seconds, f.painted > 0 ? f.handed / f.painted : 0.0, clicks.size(),
+                static_cast<double>(f.frames) / f.seconds, 100 * (f.cpu + f.server) / f.seconds,
+                f.painted > 0 ? f.handed / f.painted : 0.0, clicks.size(),
                 Median(clicks) / frameInterval, worst / frameInterval, ratio(clicked));
     std::fflush(stdout);
 }
 
-std::vector<Mode> modes = {Mode::Paced, Mode::PacedEveryFrame, Mode::PerFrame, Mode::EveryPump};
+std::vector<Mode> modes = {Mode::Paced, Mode::PacedEveryFewFrames, Mode::PerFrame, Mode::EveryPump};
 
 bool Wanted(const std::string& name, const std::string& filter) {
     return filter.empty() || name.find(filter) != std::string::npos;
@@ -336,7 +347,7 @@ void Sweeps(long serverPid, int repeats, const std::string& filter, Clicker& cli
         if (!Wanted(name, filter)) continue;
         std::vector<double> engine;
         for (int i = 0; i < EngineRuns(repeats); ++i) engine.push_back(EngineSweep(sweep));
-        std::printf("| %s | engine alone | | %.1f ms | | | | | | | | |\n", name.c_str(), Median(engine) * 1e3);
+        std::printf("| %s | engine alone | | %.1f ms | | | | | | | | | |\n", name.c_str(), Median(engine) * 1e3);
         for (Mode mode : modes) {
             Configure(w.Platform(), mode, frameInterval);
             for (int i = 0; i < repeats; ++i) {
@@ -379,7 +390,7 @@ void Runs(long serverPid, int repeats, bool fullScreen, Clicker& clicker) {
         twin.Tick();
         engine.push_back(CpuSeconds() - cpu);
     }
-    std::printf("| frame and run | engine alone | | %.1f ms | | | | | | | | |\n", Median(engine) * 1e3);
+    std::printf("| frame and run | engine alone | | %.1f ms | | | | | | | | | |\n", Median(engine) * 1e3);
     for (Mode mode : modes) {
         Configure(form.HostPlatform(), mode, frameInterval);
         for (int i = 0; i < repeats; ++i) {
@@ -392,22 +403,135 @@ void Runs(long serverPid, int repeats, bool fullScreen, Clicker& clicker) {
     }
 }
 
+// A stretch of a program's own running, as a user sees it: weaver's image
+// cycle at 1920 x 1080 (random images, the pause between them included), or
+// Zembrano's light clocks at its opening size, for `seconds` in each way of
+// presenting. Per way: the processor share of program and X server, and the
+// presents a second while something moves (presents less than 50 ms apart
+// make a stretch of motion; its presents after the first over its length).
+struct Stretch {
+    double seconds = 0, cpu = 0, server = 0;
+    long long presents = 0;
+    double moving = 0;
+    long long movingPresents = 0;
+};
+
+template <class Start, class Stop>
+Stretch RunStretch(host::qt::Platform& platform, long serverPid, double seconds, Start start, Stop stop) {
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(seconds * 100));
+    QElapsedTimer clock;
+    clock.start();
+    const std::function<void()> before = platform.BeforePresent();
+    platform.SetBeforePresent([&, before] {
+        times.push_back(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+        if (before) before();
+    });
+    Stretch s;
+    double cpu0 = 0, server0 = 0, wall0 = 0;
+    std::size_t first = 0;
+    bool done = false;
+    start();
+    // A few seconds to settle, then the measured stretch; both ends are taken
+    // inside the program's own loops, wherever they are.
+    QTimer::singleShot(3000, [&] {
+        cpu0 = CpuSeconds();
+        server0 = CpuSecondsOf(serverPid);
+        wall0 = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+        first = times.size();
+    });
+    QTimer::singleShot(3000 + static_cast<int>(seconds * 1000), [&] {
+        s.cpu = CpuSeconds() - cpu0;
+        s.server = CpuSecondsOf(serverPid) - server0;
+        s.seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9 - wall0;
+        s.presents = static_cast<long long>(times.size() - first);
+        for (std::size_t i = first + 1; i < times.size(); ++i)
+            if (times[i] - times[i - 1] < 0.05) {
+                s.moving += times[i] - times[i - 1];
+                ++s.movingPresents;
+            }
+        done = true;
+        stop();
+    });
+    while (!done) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    platform.SetBeforePresent(before);
+    return s;
+}
+
+void PrintStretch(const char* name, Mode mode, const Stretch& s) {
+    std::printf("| %s | %s | %.0f s | %.2f %% | %.2f %% | **%.2f %%** | %.0f | %.1f |\n", name, Name(mode), s.seconds,
+                100 * s.cpu / s.seconds, 100 * s.server / s.seconds, 100 * (s.cpu + s.server) / s.seconds,
+                s.moving > 0 ? static_cast<double>(s.movingPresents) / s.moving : 0.0,
+                static_cast<double>(s.presents) / s.seconds);
+    std::fflush(stdout);
+}
+
+void Stretches(long serverPid, double seconds, bool zembrano) {
+    std::printf("\nStretches of ordinary running, %.0f s each (load %s)\n\n", seconds, LoadAverage().c_str());
+    std::printf("| program | presenting | measured | program | X server | together, share of a core | "
+                "presents/s while moving | presents/s overall |\n|---|---|---|---|---|---|---|---|\n");
+    for (Mode mode : modes) {
+        if (zembrano || (mode != Mode::Paced && mode != Mode::PacedEveryFewFrames)) continue;
+        carpet::qt::WeaverWindow w;
+        w.move(0, 0);
+        w.resize(kWidth, kHeight);
+        w.show();
+        Settle();
+        Configure(w.Platform(), mode, w.Platform().FrameInterval());
+        const Stretch s = RunStretch(
+            w.Platform(), serverPid, seconds,
+            [&] {
+                // The right button: the info text goes, the images start.
+                QMouseEvent press(QEvent::MouseButtonPress, QPointF(40, 40), QPointF(40, 40), Qt::RightButton,
+                                  Qt::RightButton, Qt::NoModifier);
+                QApplication::sendEvent(&w, &press);
+            },
+            [&] { w.Timer().SetEnabled(false); });
+        PrintStretch("weaver, 1920 x 1080", mode, s);
+    }
+    for (Mode mode : modes) {
+        if (!zembrano || (mode != Mode::Paced && mode != Mode::PacedEveryFewFrames)) continue;
+        viewer::qt::Form2 form;
+        form.move(0, 0);
+        form.show();
+        Settle();
+        Configure(form.HostPlatform(), mode, form.HostPlatform().FrameInterval());
+        const Stretch s = RunStretch(form.HostPlatform(), serverPid, seconds, [] {},
+                                     [&] { form.TimerGuard().SetEnabled(false); });
+        PrintStretch("Zembrano, opening size", mode, s);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    const long serverPid = std::getenv("SERVER_PID") ? std::atol(std::getenv("SERVER_PID")) : 0;
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const std::string filter = argc > 2 ? argv[2] : "";
+    // Zembrano's cases alone present as Zembrano does, without shared memory
+    // (set before the application exists, so for the whole process).
+    const bool zembranoOnly = filter.find("clock") != std::string::npos;
+    if (zembranoOnly) viewer::qt::PresentWithoutSharedMemory();
+    QApplication app(argc, argv);
+    const long serverPid = std::getenv("SERVER_PID") ? std::atol(std::getenv("SERVER_PID")) : 0;
     if (argc > 3) {
         const std::string ways = argv[3];
         modes.clear();
         if (ways.find('p') != std::string::npos) modes.push_back(Mode::Paced);
-        if (ways.find('d') != std::string::npos) modes.push_back(Mode::PacedEveryFrame);
+        if (ways.find('o') != std::string::npos) modes.push_back(Mode::PacedEveryFewFrames);
         if (ways.find('f') != std::string::npos) modes.push_back(Mode::PerFrame);
         if (ways.find('e') != std::string::npos) modes.push_back(Mode::EveryPump);
     }
     std::printf("load average at the start: %s\n\n", LoadAverage().c_str());
+    // "minute" (or "minute:SECONDS"): stretches of weaver's ordinary running
+    // only; "clock-minute[:SECONDS]" the same of Zembrano's.
+    const auto minute = filter.find("minute");
+    if (minute != std::string::npos) {
+        const std::string rest = filter.substr(minute + 6);
+        const double seconds = rest.size() > 1 ? std::atof(rest.c_str() + 1) : 60.0;
+        Stretches(serverPid, seconds > 0 ? seconds : 60.0, zembranoOnly);
+        std::printf("\nload average at the end: %s\n", LoadAverage().c_str());
+        return 0;
+    }
     Clicker clicker;
     Sweeps(serverPid, repeats, filter, clicker);
     if (Wanted("clock", filter)) {

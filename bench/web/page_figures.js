@@ -29,7 +29,11 @@ function parse(text) {
 }
 
 (async () => {
-    const native = parse(execFileSync(path.join(root, "build-release/bench/attempt_timing"), [repetitions], { encoding: "utf8" }));
+    // The optimised build of ./run bench, else the ordinary one (say which).
+    let nativeProgram = path.join(root, "build-release/bench/attempt_timing");
+    if (!fs.existsSync(nativeProgram)) nativeProgram = path.join(root, "build/bench/attempt_timing");
+    console.log("native: " + path.relative(root, nativeProgram));
+    const native = parse(execFileSync(nativeProgram, [repetitions], { encoding: "utf8" }));
     const node = parse(execFileSync("node", ["--no-experimental-fetch", path.join(root, "build-web/bench/attempt_timing.js"), repetitions],
                                     { encoding: "utf8" }));
     const server = await serve(path.join(root, "build-web"));

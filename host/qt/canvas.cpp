@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
@@ -12,17 +13,15 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace host::qt {
 
 namespace {
 // Beeps closer together than this are counted but not sounded.
 constexpr qint64 kBeepGapMs = 150;
-// A pump ahead of the pace by less than this, or than a present's interval,
-// does not wait: a timer cannot wake it so precisely, and work shown once per
-// present looks the same whether it was let through at once or spread over
-// the interval, while every wait costs a timer and a nested event loop. The pace
-// carries the difference to the next pump.
+// A pump ahead of the pace by less than this does not wait: a timer cannot
+// wake it so precisely. The pace carries the difference to the next pump.
 constexpr double kMinWait = 2e-3;
 }  // namespace
 
@@ -108,6 +107,7 @@ void Canvas::PaintBand(QPainter& painter, const QRegion& band, qreal dpr) {
             painter.fillRect(r, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
     }
     if (raster_.Width() == 0 || raster_.Height() == 0) return;
+    if (dpr == 1.0 && CopyRows(painter, band)) return;
     // Writable, so that setting the ratio does not copy the whole picture at
     // every paint (as it would for a read-only image).
     QImage image = RasterImage(raster_);
@@ -116,6 +116,38 @@ void Canvas::PaintBand(QPainter& painter, const QRegion& band, qreal dpr) {
         painter.setClipRect(r);
         painter.drawImage(QPointF(0, 0), image);
     }
+}
+
+// At a scale factor of 1 the backing store's pixels are the raster's, moved
+// by the widget's place in the window: copied row by row, without a painter's
+// clip and blend per rectangle (which made half of a light-clock frame's
+// paint). Only where the painter may draw (its system clip leaves out opaque
+// widgets above the canvas). False when the device is not such an image.
+bool Canvas::CopyRows(QPainter& painter, const QRegion& band) {
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return false;
+    auto* target = static_cast<QImage*>(device);
+    if (target->format() != QImage::Format_RGB32 && target->format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    if (target->devicePixelRatio() != 1.0) return false;
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())) return false;
+    const QPoint offset(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    QRegion area = band.intersected(QRect(0, 0, raster_.Width(), raster_.Height())).translated(offset);
+    area &= target->rect();
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty()) area &= system;
+    const auto* source = raster_.Pixels();
+    const auto stride = static_cast<std::size_t>(raster_.Width());
+    for (const QRect& r : area) {
+        const std::size_t bytes = static_cast<std::size_t>(r.width()) * 4;
+        const std::size_t x = static_cast<std::size_t>(r.x() - offset.x());
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(target->scanLine(y) + static_cast<std::size_t>(r.x()) * 4,
+                        source + static_cast<std::size_t>(y - offset.y()) * stride + x, bytes);
+    }
+    return true;
 }
 
 void Canvas::paintEvent(QPaintEvent* event) {
@@ -205,9 +237,7 @@ void Platform::PresentFrame(double now) {
     if (beforePresent_) beforePresent_();
     canvas_.Present();
     // Presents lie on a grid of whole display frames: one present per cell.
-    const double interval = PresentInterval();
-    // (A time on a cell's edge, give or take rounding, starts that cell.)
-    nextPresent_ = (std::floor(now / interval + 1e-6) + 1.0) * interval;
+    nextPresent_ = (PresentCell(now) + 1.0) * PresentInterval();
 }
 
 void Platform::PresentNow() {
@@ -215,8 +245,10 @@ void Platform::PresentNow() {
 }
 
 // One sleep: what was painted before the wait is the work the ideal host
-// finishes at its end, so it is shown then, not at a frame in between; a wake
-// for that frame would cost a second round through the scheduler per frame.
+// finishes at its end, so it is shown then. Work within one display frame
+// goes on without a wait (it is shown at the same frame either way), so the
+// pump sleeps once a frame, and that one wake both lets the pace's work
+// through and presents.
 void Platform::WaitUntil(double until) {
     ++waits_;
     while (!ended_ && clock_->Now() < until) clock_->RunEventsUntil(until);
@@ -239,7 +271,8 @@ void Platform::PumpEvents() {
         pixelsAtLastPump_ = pixels;
         if (paced_ && !ended_) {
             const double due = pace_.Due(now, painted);
-            if (due - clock_->Now() >= std::max(kMinWait, PresentInterval())) WaitUntil(due);
+            const double at = clock_->Now();
+            if (due - at >= kMinWait && PresentCell(due) > PresentCell(at)) WaitUntil(due);
         }
     }
     if (ended_) throw ProgramEnded{};

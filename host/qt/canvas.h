@@ -2,9 +2,9 @@
 // The Qt side of the drawing host. The canvas widget's backing image is the
 // raster itself, so drawings survive repaints and covering windows; one raster
 // pixel is one device pixel at every scale factor, which keeps pictures crisp.
-// What is painted reaches the screen every few display frames (see
-// Platform::kMinPresentGap), and the pump lets work through at the pace of an
-// ideal host (host/pace.h).
+// What is painted reaches the screen once per display frame while something
+// moves, and the pump lets work through at the pace of an ideal host
+// (host/pace.h), waking once per frame to do both.
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -73,6 +73,7 @@ private:
     // Painted to the backing store on the screen, not rendered into an image.
     bool OnScreen() const;
     void PaintBand(QPainter& painter, const QRegion& band, qreal dpr);
+    bool CopyRows(QPainter& painter, const QRegion& band);
 
     Raster raster_;
     std::function<bool()> fillAnswer_;
@@ -116,10 +117,11 @@ class Platform {
 public:
     explicit Platform(Canvas& canvas);
 
-    // Presents the painted region when a present's interval has passed since
-    // the last one, runs every pending event, waits in the event loop while
-    // it is ahead of the pace, and throws host::ProgramEnded when an event
-    // ended the program.
+    // Presents the painted region when a display frame has begun since the
+    // last present, runs every pending event, and when the pace's work reaches
+    // into a later frame, waits in the event loop until it is done and
+    // presents then (one wake per frame); throws host::ProgramEnded when an
+    // event ended the program.
     void PumpEvents();
     // Presents whatever is painted now, whole: at the end of a timer tick, so
     // a finished sweep or run is shown before the pause after it.
@@ -129,20 +131,19 @@ public:
     bool Paced() const noexcept { return paced_; }
     // nullptr: the monotonic clock. The clock must outlive the platform.
     void SetClock(Clock* clock);
-    // Seconds between display frames (from the screen's refresh rate). Zero,
+    // Seconds between display frames: from the refresh rate of the canvas's
+    // screen where Qt knows it, else 60 Hz. (QWindow::requestUpdate is no
+    // frame clock on X11: there it is a 5 ms timer.) Zero,
     // negative or not a number: a frame at every pump (the frame grid needs a
     // positive cell).
     double FrameInterval() const noexcept { return frameInterval_; }
     void SetFrameInterval(double seconds) noexcept {
         frameInterval_ = seconds > kMinFrameInterval ? seconds : kMinFrameInterval;
     }
-    // Presents come every few display frames: the fewest whole frames that
-    // span at least this many seconds (at 60 Hz, every third frame). Each
-    // present costs the program and the display server about a millisecond
-    // whatever it shows, more than the engine needs for a frame's share of a
-    // sweep or a run (docs/performance.md); a reveal shown 20 times a second
-    // still moves smoothly. Zero: every display frame.
-    static constexpr double kMinPresentGap = 0.05;
+    // Presents lie on a grid of display frames, one at most per cell. A gap
+    // (seconds) makes each cell the fewest whole frames that span it: the way
+    // presents were spaced before they came at every frame, kept so that the
+    // on-screen benchmark can set the two side by side. Zero: every frame.
     void SetMinPresentGap(double seconds) noexcept { minPresentGap_ = seconds > 0 ? seconds : 0.0; }
     // Seconds between presents: a whole number of display frames.
     double PresentInterval() const noexcept {
@@ -152,6 +153,7 @@ public:
     // Runs before every present: for widgets that show the state of a running
     // loop, which need not change more often than the screen.
     void SetBeforePresent(std::function<void()> update) { beforePresent_ = std::move(update); }
+    const std::function<void()>& BeforePresent() const noexcept { return beforePresent_; }
     long long Pumps() const noexcept { return pumps_; }
     long long Waits() const noexcept { return waits_; }
     // Every platform made after this call uses this clock (nullptr: the
@@ -203,6 +205,9 @@ public:
 private:
     bool AnswerEvents(bool nested);
     bool PresentDue(double now) const noexcept { return now >= nextPresent_; }
+    // The cell of the present grid that holds time t (a time on a cell's
+    // edge, give or take rounding, starts that cell).
+    double PresentCell(double t) const noexcept { return std::floor(t / PresentInterval() + 1e-6); }
     void PresentFrame(double now);
     // Runs events until the clock reaches until, then presents if a present
     // is due.
@@ -215,7 +220,7 @@ private:
     bool paced_ = true;
     static constexpr double kMinFrameInterval = 1e-9;
     double frameInterval_;
-    double minPresentGap_ = kMinPresentGap;
+    double minPresentGap_ = 0;
     double nextPresent_ = 0;
     std::uint64_t pixelsAtLastPump_ = 0;
     long long pumps_ = 0;

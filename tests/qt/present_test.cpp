@@ -1,6 +1,5 @@
 // How pictures reach the screen: painted regions gathered across pumps and
-// handed to Qt once per present interval (a few display frames), and whole
-// when a tick ends; the pace of the pump on an injected clock; input inside a
+// handed to Qt once per display frame, and whole when a tick ends; the pace of the pump on an injected clock; input inside a
 // paced sweep still acting at the pump it arrives in.
 
 #include <gtest/gtest.h>
@@ -50,7 +49,7 @@ protected:
     bool ended = false;
 };
 
-TEST_F(Presenting, ARegionPaintedOverSeveralPumpsIsPresentedOnceAFrameHasPassed) {
+TEST_F(Presenting, ARegionPaintedOverSeveralPumpsIsPresentedOnceAFrameHasBegun) {
     P().SetPaced(false);
     host::Raster& r = w.Surface();
     const double frame = P().PresentInterval();
@@ -105,37 +104,65 @@ TEST_F(Presenting, WithoutAFrameIntervalEveryPumpAfterPaintingPresents) {
     }
 }
 
-// Presents come on a grid of whole display frames at least kMinPresentGap
-// apart: at 60 Hz every third frame, on a slow display every frame.
-TEST_F(Presenting, PresentsComeEveryFewDisplayFramesSpanningTheMinimumGap) {
-    P().SetPaced(false);
-    struct Case {
-        double rate;
-        int framesPerPresent;
-    };
-    for (const Case c : {Case{60, 3}, Case{120, 6}, Case{144, 8}, Case{75, 4}, Case{20, 1}, Case{10, 1}}) {
-        SCOPED_TRACE(c.rate);
-        P().SetFrameInterval(1.0 / c.rate);
-        EXPECT_NEAR(P().PresentInterval(), c.framesPerPresent / c.rate, 1e-12);
-        EXPECT_GE(P().PresentInterval(), std::min(host::qt::Platform::kMinPresentGap, 1.0 / c.rate) - 1e-12);
-        // A point painted at every display frame for two seconds: one present
-        // per cell of the grid.
-        clock.Advance(1.0 + 0.5 / c.rate);  // pumps in the middle of display frames
-        const long long before = w.Canvas().Presents();
-        const int frames = static_cast<int>(2 * c.rate);
-        for (int i = 0; i < frames; ++i) {
-            w.Surface().PlotPoint(static_cast<float>(i % 300 - 150), 0, kRed);
-            clock.Advance(1.0 / c.rate);
+// While work is pending, every display frame shows it once, at the common
+// refresh rates: unpaced with three pumps a frame, and paced, where the pump's
+// one wake a frame both lets the work through and presents. Pumps that paint
+// nothing present nothing.
+TEST_F(Presenting, WhileWorkIsPendingEachDisplayFrameHasOnePresent) {
+    for (const double rate : {60.0, 120.0, 144.0, 75.0}) {
+        SCOPED_TRACE(rate);
+        const double frame = 1.0 / rate;
+        P().SetFrameInterval(frame);
+        EXPECT_NEAR(P().PresentInterval(), frame, 1e-15);
+        host::Raster& r = w.Surface();
+
+        // Unpaced: a point painted at every pump, pumps at a third of a frame.
+        P().SetPaced(false);
+        clock.Advance(1.0 + frame / 6);  // away from the frames' edges
+        r.PlotPoint(0, 0, kRed);
+        Pump();  // presented at once: the grid of frames starts here
+        long long before = w.Canvas().Presents();
+        const int frames = static_cast<int>(std::lround(rate));
+        for (int i = 0; i < 3 * frames; ++i) {
+            r.PlotPoint(static_cast<float>(i % 300 - 150), 0, kRed);
+            clock.Advance(frame / 3);
             Pump();
         }
+        EXPECT_EQ(w.Canvas().Presents() - before, frames) << "unpaced";
+
+        // Nothing painted for a second: no present.
+        w.Canvas().Present();
+        before = w.Canvas().Presents();
+        for (int i = 0; i < 3 * frames; ++i) {
+            clock.Advance(frame / 3);
+            Pump();
+        }
+        EXPECT_EQ(w.Canvas().Presents(), before) << "nothing painted";
+
+        // Paced: pumps of 3,000 pixels (about a millisecond of the ideal host
+        // each) on the clock that moves only when the pump waits.
+        P().SetPaced(true);
+        clock.Advance(1.0);  // the pace forgets the idle time
+        r.PlotPoint(0, 0, kRed);
+        Pump();  // presented at once: the grid of frames starts here
+        before = w.Canvas().Presents();
+        const long long waitsBefore = P().Waits();
+        const double start = clock.Now();
+        while (clock.Now() - start < 1.0) {
+            for (int k = 0; k < 3000; ++k) r.PlotPoint(static_cast<float>(k % 300 - 150), static_cast<float>(k / 300 - 5), kRed);
+            Pump();
+        }
+        const double shown = (clock.Now() - start) * rate;
         const long long presents = w.Canvas().Presents() - before;
-        EXPECT_GE(presents, frames / c.framesPerPresent - 1);
-        EXPECT_LE(presents, frames / c.framesPerPresent + 1);
+        EXPECT_GE(presents, shown - 1) << "paced";
+        EXPECT_LE(presents, shown + 1) << "paced";
+        EXPECT_GE(P().Waits() - waitsBefore, shown - 1) << "paced: a wake a frame";
+        EXPECT_LE(P().Waits() - waitsBefore, shown + 1) << "paced: a wake a frame";
     }
-    // Without a gap: every display frame.
-    P().SetMinPresentGap(0);
+    // The benchmark's older spacing: the fewest whole frames that span the gap.
     P().SetFrameInterval(1.0 / 60);
-    EXPECT_NEAR(P().PresentInterval(), 1.0 / 60, 1e-12);
+    P().SetMinPresentGap(0.05);
+    EXPECT_NEAR(P().PresentInterval(), 3.0 / 60, 1e-12);
 }
 
 // A whole sweep on a clock that never moves: one present at its first pump,
@@ -172,21 +199,23 @@ TEST_F(Presenting, NPumpPointsTakeNOverTheRateOnTheInjectedClock) {
     for (const Case c : {Case{"empty pumps", 0}, Case{"pumps of 3,000 pixels", 3000}}) {
         clock.waits.clear();
         const double start = clock.Now();
+        const long long waitsBefore = P().Waits();
         constexpr int kPumps = 400;
         host::Raster& r = w.Surface();
         for (int i = 0; i < kPumps; ++i) {
             for (int k = 0; k < c.pixelsPerPump; ++k) r.PlotPoint(static_cast<float>(k % 300 - 150), 0, kRed);
             Pump();
         }
-        const long long waitsBefore = P().Waits();
         const double expected = kPumps * (Pace::kSecondsPerPump + c.pixelsPerPump * Pace::kSecondsPerPixel);
         // The last pumps (and those before the first case) may leave up to a
-        // frame unwaited: a pump waits only once it is a frame ahead.
+        // frame unwaited: a pump waits only once the pace reaches into a later frame.
         const double frame = P().PresentInterval();
         EXPECT_NEAR(clock.Now() - start, expected, frame + 1e-9) << c.name;
         EXPECT_FALSE(clock.waits.empty()) << c.name << ": ahead of the pace, the pump waited";
         for (double wait : clock.waits) EXPECT_GT(wait, 0.0) << c.name;
-        EXPECT_LE(P().Waits() - waitsBefore, static_cast<long long>(expected / frame) + 1) << c.name << ": at most one wait a present";
+        // One wait for each frame the pace crosses: its work, and up to a frame
+        // carried from the case before.
+        EXPECT_LE(P().Waits() - waitsBefore, static_cast<long long>(expected / frame) + 2) << c.name << ": at most one wait a frame";
     }
 }
 

@@ -436,6 +436,29 @@ TEST_F(ZembranoWindow, FramePlacesAxisLabelsThroughTheRasterScale) {
     EXPECT_TRUE(Find<QLabel>("x_mov_as").isVisible());
 }
 
+// The axis labels shape their text once and draw it at every paint: each
+// looks exactly as a plain label of the same text, font, colours and size.
+TEST_F(ZembranoWindow, AxisLabelsLookAsPlainLabels) {
+    RunShortFrame();
+    for (const char* name : {"x_as", "t_as", "y_as", "x_mov_as", "t_mov_as"}) {
+        SCOPED_TRACE(name);
+        QLabel& label = Find<QLabel>(name);
+        QLabel plain(label.text(), label.parentWidget());  // over the drawing too, so not opaque
+        plain.hide();
+        plain.setTextFormat(Qt::PlainText);
+        plain.setFont(label.font());
+        plain.setPalette(label.palette());
+        plain.resize(label.size());
+        const QImage drawn = label.grab().toImage(), expected = plain.grab().toImage();
+        ASSERT_EQ(drawn.size(), expected.size());
+        EXPECT_EQ(drawn, expected);
+        long long inked = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) inked += qAlpha(drawn.pixel(x, y)) != 0;
+        EXPECT_GT(inked, 0) << "the text is drawn";
+    }
+}
+
 TEST_F(ZembranoWindow, PanelClickInsideARunningAnimationEndsTheRun) {
     QTimer::singleShot(0, &form, [&] { QTest::mouseClick(&Find<QRadioButton>("Option2"), Qt::LeftButton); });
     RunShortFrame();

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "carpet/qt/weaver_window.h"
+#include "host/qt/canvas.h"
 #include "viewer/qt/form2.h"
 
 namespace {
@@ -179,6 +180,47 @@ TEST(AtThisScale, ZembranoLeavesNoStrayPixels) {
                              static_cast<int>(std::ceil(g.height() * factor)) + 3);
     }
     EXPECT_EQ(Differing(screen, form.DrawingCanvas().Surface(), covered), 0) << "at " << factor;
+}
+
+// A canvas away from its window's corner, with an opaque widget lying over
+// part of it: the window shows every raster pixel at the canvas's place, and
+// the widget stays whole.
+TEST(AtThisScale, ACanvasInsideAWindowShowsTheRasterAtItsPlace) {
+    const qreal factor = qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble();
+    QWidget window;
+    window.resize(300, 200);
+    auto* canvas = new host::qt::Canvas(&window);
+    canvas->setGeometry(20, 12, 240, 160);
+    auto* cover = new QWidget(canvas);
+    cover->setAutoFillBackground(true);
+    QPalette green = cover->palette();
+    green.setColor(QPalette::Window, QColor(0, 200, 0));
+    cover->setPalette(green);
+    cover->setGeometry(40, 28, 60, 36);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    host::Raster& r = canvas->Surface();
+    ASSERT_EQ(r.Width(), std::lround(240 * factor));
+    ASSERT_EQ(r.Height(), std::lround(160 * factor));
+    r.SetPixelScale();
+    for (int y = 0; y < r.Height(); ++y)
+        for (int x = 0; x < r.Width(); ++x)
+            r.PlotPoint(static_cast<float>(x), static_cast<float>(y),
+                        host::ColourRgb((x * 7) & 0xFF, (y * 13) & 0xFF, ((x + y) * 3) & 0x7F));
+    canvas->Present();
+    const QImage screen = Screen(window);
+    const int left = static_cast<int>(std::lround(20 * factor)), top = static_cast<int>(std::lround(12 * factor));
+    const QRect covered(static_cast<int>(std::lround(40 * factor)), static_cast<int>(std::lround(28 * factor)),
+                        static_cast<int>(std::lround(60 * factor)), static_cast<int>(std::lround(36 * factor)));
+    ASSERT_GE(screen.width(), left + r.Width());
+    ASSERT_GE(screen.height(), top + r.Height());
+    const QImage place = screen.copy(left, top, r.Width(), r.Height());
+    EXPECT_EQ(Differing(place, r, {covered}), 0) << factor;
+    long long notGreen = 0;
+    for (int y = covered.top(); y <= covered.bottom(); ++y)
+        for (int x = covered.left(); x <= covered.right(); ++x) notGreen += (place.pixel(x, y) & 0xFFFFFFu) != 0x00C800u;
+    EXPECT_EQ(notGreen, 0) << factor;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QStaticText>
 #include <algorithm>
 #include <cmath>
 
@@ -94,9 +95,37 @@ void SetColour(QWidget& widget, QPalette::ColorRole role, const QColor& colour) 
     widget.setPalette(palette);
 }
 
+// An axis label lies on lines the light clock redraws, so it is repainted at
+// nearly every frame: its text is shaped once, not at every paint (shaping
+// was most of a label's paint, and the labels a tenth of a run's time).
+// Placed as QLabel places it: at the left, centred vertically.
+class AxisCaption final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (shaped_.text() != text() || shapedFont_ != font()) {
+            shaped_.setText(text());
+            shaped_.setTextFormat(Qt::PlainText);
+            shaped_.prepare(QTransform(), font());
+            shapedFont_ = font();
+        }
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(foregroundRole()));
+        const QRect r = contentsRect();
+        painter.drawStaticText(QPointF(r.left(), r.top() + (r.height() - shaped_.size().height()) / 2), shaped_);
+    }
+
+private:
+    QStaticText shaped_;
+    QFont shapedFont_;
+};
+
 // A label over the drawing: it never hides clicks or paints a background.
 QLabel* AxisLabelWidget(QWidget& parent, const AxisDesign& d, const QFont& font, const QColor& colour, double scale) {
-    auto* label = new QLabel(QString::fromLatin1(d.caption), &parent);
+    auto* label = new AxisCaption(QString::fromLatin1(d.caption), &parent);
     label->setObjectName(QString::fromLatin1(d.name));
     label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -140,9 +169,14 @@ Form2::Form2(QWidget* parent, const ZembranoOptions& options)
 
     timer_.SetInterval(1);
     timer_.SetEnabled(true);
-    // During a run the readout follows the picture, once per frame: a label
-    // set at every step would be laid out and sent to the screen each time.
-    platform_.SetBeforePresent([this] { ShowReadout(); });
+    // During a run the readout follows the picture, at most 20 times a
+    // second: a label set at every step would be laid out and sent to the
+    // screen each time, and at every display frame its text shaping and paint
+    // were a sixth of a run's time, for numbers nobody reads at that rate. A
+    // run's end, a held step and every change of a setting show it at once.
+    platform_.SetBeforePresent([this] {
+        if (!readoutShown_.isValid() || readoutShown_.elapsed() >= kReadoutGapMs) ShowReadout();
+    });
     // Clearing a very large surface inside a frame keeps the window
     // answering: it repaints and hears a close; every other event waits.
     canvas_->Surface().SetAnswer([this] { return timer_.Running() && platform_.Answer(); });
@@ -336,6 +370,7 @@ void Form2::ShowTitle() {
 
 void Form2::ShowReadout() {
     if (readout_) readout_->setText(QString::fromStdString(ReadoutText(ReadoutOf(engine_.State()))));
+    readoutShown_.start();
 }
 
 bool Form2::eventFilter(QObject* watched, QEvent* event) {

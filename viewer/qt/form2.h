@@ -4,6 +4,7 @@
 // over the canvas's right part, the five axis labels float transparently over
 // the drawing. Every control event goes straight to the engine's handler.
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -132,6 +133,8 @@ private:
     std::array<QLabel*, 5> axisLabels_{};
     QPushButton* command2_ = nullptr;
     QLabel* readout_ = nullptr;
+    QElapsedTimer readoutShown_;
+    static constexpr qint64 kReadoutGapMs = 50;
     QPointer<FormHlp> info_;
     bool tearingDown_ = false;
 

@@ -4,6 +4,7 @@
 
 #include "host/version.h"
 #include "viewer/qt/form2.h"
+#include "viewer/qt/presentation.h"
 #include "viewer/qt/zembrano_options.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
         host::qt::PrintOutcome(line.outcome);
         return line.outcome.exitCode;
     }
+    viewer::qt::PresentWithoutSharedMemory();
     QApplication app(argc, argv);
     // The desktop finds the menu entry and icon of the window by this name.
     QApplication::setDesktopFileName(host::kZembranoAppId);
