@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "viewer/panel_design.h"
 #include "viewer/viewer.h"
 
 namespace viewer {
@@ -24,7 +25,7 @@ public:
     // Frame around the client area, in pixels, as a window manager would add.
     static constexpr int kFrameWidth = 8;
     static constexpr int kFrameHeight = 30;
-    static constexpr int kPanelWidthTwips = 1212;
+    static constexpr int kPanelWidthTwips = panel::kPanelWidthTwips;
     static constexpr int kScreenWidth = 1920;
     static constexpr int kScreenHeight = 1080;
     // Where FormHlp appears when it is created anew after the user closed it.
@@ -139,14 +140,16 @@ private:
     bool panelVisible_ = true;
 
     // The controls as designed.
-    std::array<int, 4> scroll_ = {0, 0, 300, 45};
+    std::array<int, 4> scroll_ = {panel::kScrolls[0].value, panel::kScrolls[1].value, panel::kScrolls[2].value,
+                                  panel::kScrolls[3].value};
     std::array<bool, 2> checked_ = {false, false};  // Check3, Check4
     int standpointOption_ = 1;
     int viewOption_ = 3;
-    std::array<std::string, 4> captions_ = {"v/c : 0", "SloDwn : 0", "arg y : 300", "mod y : .45"};
+    std::array<std::string, 4> captions_ = {panel::kCaptions[0].caption, panel::kCaptions[1].caption,
+                                            panel::kCaptions[2].caption, panel::kCaptions[3].caption};
     std::array<LabelPlacement, 5> labels_{};
-    std::string infoCaption_ = "show Info";
-    std::string infoToolTip_ = "read info";
+    std::string infoCaption_ = panel::kButtons[0].caption;
+    std::string infoToolTip_ = panel::kButtons[0].toolTip;
 
     bool infoExists_ = false;
     bool infoVisible_ = false;

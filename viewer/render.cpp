@@ -213,17 +213,21 @@ int Rendering::DrawingWidth() const { return window_->DrawingWidthPixels(); }
 
 const MemoryWindow& Rendering::Host() const { return *window_; }
 
+void SetControls(MemoryWindow& w, const RenderOptions& options) {
+    w.Scroll(1, options.speed);
+    w.Scroll(2, options.slowdown);
+    w.Scroll(3, options.argY);
+    w.Scroll(4, options.modY);
+    w.ClickOption(options.moving ? 2 : 1);
+    w.ClickOption(options.view2D ? 4 : 3);
+    if (options.lorentz) w.ClickCheck(3);
+    if (options.tracing) w.ClickCheck(4);
+}
+
 void Rendering::Run() {
     Window& w = *window_;
     w.Start();
-    w.Scroll(1, options_.speed);
-    w.Scroll(2, options_.slowdown);
-    w.Scroll(3, options_.argY);
-    w.Scroll(4, options_.modY);
-    w.ClickOption(options_.moving ? 2 : 1);
-    w.ClickOption(options_.view2D ? 4 : 3);
-    if (options_.lorentz) w.ClickCheck(3);
-    if (options_.tracing) w.ClickCheck(4);
+    SetControls(w, options_);
     for (int run = 1; run <= options_.runs; ++run) {
         w.LimitSteps(run == options_.runs ? options_.steps : 0);
         try {

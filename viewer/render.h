@@ -59,6 +59,11 @@ bool IsSvgPath(const std::string& path);
 // Exit status for bad arguments.
 inline constexpr int kUsageError = 2;
 
+// The panel set as the options say, in a fixed order, each control raising its
+// handler as the user's change does: every host that draws from options
+// (zembrano-render, the page) starts its runs from the same state.
+void SetControls(MemoryWindow& window, const RenderOptions& options);
+
 class Rendering {
 public:
     explicit Rendering(const RenderOptions& options);

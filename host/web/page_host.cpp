@@ -95,6 +95,13 @@ void PageHost::KeepAnswering() {
     if (Now() - lastYield_ > kMaxBusySeconds) YieldTurn();
 }
 
+void PageHost::Idle() {
+    if (ended_) return;
+    PresentNow();
+    YieldFrame();
+    RunHeld();
+}
+
 void PageHost::YieldFrame() {
     ++yields_;
     host_web_wait_frame();

@@ -40,6 +40,10 @@ public:
     // host::Host's side, for the engine's window.
     void PumpEvents();
     void KeepAnswering();
+    // Inside a pump that holds its tick (a paused run): shows what is
+    // painted, lets the page run until its next frame, then runs the events
+    // that came meanwhile.
+    void Idle();
     void Beep();
     void EndProgram();
     bool Ended() const noexcept { return ended_; }

@@ -22,6 +22,7 @@
 #include "host/qt/full_screen.h"
 #include "host/qt/window_size.h"
 #include "host/io/file_output.h"
+#include "viewer/panel_design.h"
 #include "viewer/picture/picture.h"
 #include "viewer/qt/design.h"
 #include "viewer/readout.h"
@@ -31,115 +32,11 @@ namespace viewer::qt {
 
 namespace {
 
-constexpr int kPanelWidthTwips = 1212;
+using namespace viewer::panel;
+
 // A first size that leaves the drawing area comfortably above its floor.
 constexpr int kStartClientWidthTwips = 11400;
 constexpr int kStartClientHeightTwips = 8400;
-// Below everything the panel's design holds (the End button ends at 5415).
-constexpr int kReadoutTop = 5520;
-constexpr int kReadoutWidth = 1092;
-constexpr int kReadoutHeight = 900;  // four lines
-constexpr int kStepsPerShiftStep = 10;
-
-constexpr host::Colour kButtonColour = host::ColourRgb(255, 255, 192);
-constexpr host::Colour kMovingAxisColour = host::ColourRgb(0, 255, 255);
-
-// Rectangles in twips: left, top, width, height.
-struct TwipsRect {
-    int left, top, width, height;
-};
-
-
-struct ScrollDesign {
-    const char* name;
-    TwipsRect rect;
-    int minimum, maximum, value, smallChange, largeChange;
-    void (Viewer::*onChange)();
-};
-
-constexpr ScrollDesign kScrolls[] = {
-    {"HScroll1", {120, 120, 972, 252}, -18, 18, 0, 1, 1, &Viewer::HScroll1_Change},
-    {"HScroll2", {120, 600, 972, 252}, -6, 6, 0, 1, 1, &Viewer::HScroll2_Change},
-    {"HScroll3", {120, 1080, 972, 252}, 0, 360, 300, 2, 10, &Viewer::HScroll3_Change},
-    {"HScroll4", {120, 1560, 972, 252}, 10, 120, 45, 1, 10, &Viewer::HScroll4_Change},
-};
-
-struct LabelDesign {
-    const char* name;
-    const char* caption;
-    TwipsRect rect;
-};
-
-constexpr LabelDesign kCaptions[] = {
-    {"Label1", "v/c : 0", {120, 360, 972, 252}},
-    {"Label2", "SloDwn : 0", {120, 840, 975, 255}},
-    {"Label3", "arg y : 300", {120, 1320, 1215, 255}},
-    {"Label4", "mod y : .45", {120, 1800, 975, 255}},
-};
-
-// In the order of viewer::AxisLabel; placed by Scene, so only the size is designed.
-struct AxisDesign {
-    const char* name;
-    const char* caption;
-    int width, height;
-    bool moving;  // the moving system's axes are cyan
-};
-
-constexpr AxisDesign kAxes[] = {
-    {"x_as", "x", 100, 200, false},         {"t_as", "t", 100, 200, false},
-    {"y_as", "y=y'", 345, 195, false},      {"x_mov_as", "x'", 150, 200, true},
-    {"t_mov_as", "t'", 100, 200, true},
-};
-
-// Options lie in their frame, at positions relative to it.
-struct OptionDesign {
-    const char* name;
-    const char* caption;
-    TwipsRect rect;
-    bool selected;
-    void (Viewer::*onClick)();
-};
-
-struct FrameDesign {
-    const char* name;
-    const char* caption;
-    TwipsRect rect;
-    OptionDesign options[2];
-};
-
-constexpr FrameDesign kFrames[] = {
-    {"Frame1", "Standpoint", {0, 2040, 1212, 855},
-     {{"Option1", "Rest system", {0, 240, 1212, 252}, true, &Viewer::Option1_Click},
-      {"Option2", "Mov. system", {0, 480, 1212, 252}, false, &Viewer::Option2_Click}}},
-    {"Frame2", "View 3D/2D", {0, 2880, 1212, 855},
-     {{"Option3", "3D = xyt", {0, 240, 1212, 252}, true, &Viewer::Option3_Click},
-      {"Option4", "2D = xy", {0, 480, 1212, 252}, false, &Viewer::Option4_Click}}},
-};
-
-struct CheckDesign {
-    const char* name;
-    const char* caption;
-    TwipsRect rect;
-    void (Viewer::*onClick)();
-};
-
-constexpr CheckDesign kChecks[] = {
-    {"Check3", "&Lorentz", {0, 3720, 1212, 372}, &Viewer::Check3_Click},
-    {"Check4", "&Tracing", {0, 4080, 1212, 372}, &Viewer::Check4_Click},
-};
-
-struct ButtonDesign {
-    const char* name;
-    const char* caption;
-    const char* toolTip;
-    TwipsRect rect;
-    void (Viewer::*onClick)();
-};
-
-constexpr ButtonDesign kButtons[] = {
-    {"Command2", "show Info", "read info", {120, 4560, 975, 372}, &Viewer::Command2_Click},
-    {"Command1", "&End", nullptr, {120, 5040, 975, 375}, &Viewer::Command1_Click},
-};
 
 // Keys as on the classic scroll bar: left, up and page up go towards the
 // minimum, right, down and page down towards the maximum. (QScrollBar turns

@@ -16,4 +16,43 @@ function launch() {
     });
 }
 
-module.exports = { serve, launch };
+// A test file's set-up: the site served and chromium launched before its
+// tests, a scratch folder, and pages opened with their console watched (every
+// error or warning is a problem the test checks for). The named environment
+// variables must give built files.
+function pageTests(prefix, required) {
+    const { before, after } = require("node:test");
+    const assert = require("node:assert/strict");
+    const fs = require("fs");
+    const os = require("os");
+    const path = require("path");
+    const env = { site: process.env.WEB_SITE };
+    before(async () => {
+        assert.ok(env.site && fs.existsSync(path.join(env.site, prefix + ".html")),
+                  `no built site in ${env.site} (./run web builds it)`);
+        for (const name of required) assert.ok(process.env[name] && fs.existsSync(process.env[name]), `no ${name}: not built`);
+        env.server = await serve(env.site);
+        env.browser = await launch();
+        env.scratch = fs.mkdtempSync(path.join(os.tmpdir(), prefix + "-page-"));
+    });
+    after(async () => {
+        if (env.browser) await env.browser.close();
+        if (env.server) await env.server.close();
+        if (env.scratch) fs.rmSync(env.scratch, { recursive: true, force: true });
+    });
+    // standalone: the self-contained page, from a file with no server.
+    env.open = async (hash, { width, height, scale = 1, touch = false, standalone = false }) => {
+        const context = await env.browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale,
+                                                       hasTouch: touch, acceptDownloads: true });
+        const page = await context.newPage();
+        page.problems = [];
+        page.on("console", (m) => { if (m.type() === "error" || m.type() === "warning") page.problems.push(m.text()); });
+        page.on("pageerror", (e) => page.problems.push(e.message));
+        await page.goto((standalone ? "file://" + path.resolve(env.site, "standalone", prefix + ".html")
+                                    : env.server.url + prefix + ".html") + hash);
+        return page;
+    };
+    return env;
+}
+
+module.exports = { serve, launch, pageTests };

@@ -3,41 +3,20 @@
 // window, a saved carpet is made again by the tool.
 "use strict";
 
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const { execFileSync } = require("child_process");
 const fs = require("fs");
-const os = require("os");
 const path = require("path");
-const { serve, launch } = require("./support");
+const { pageTests } = require("./support");
 const { decodePng } = require("./png");
 
-const SITE = process.env.WEB_SITE;
 const WEAVER_RENDER = process.env.WEAVER_RENDER;
-let site, browser, scratch;
-
-before(async () => {
-    assert.ok(SITE && fs.existsSync(path.join(SITE, "weaver.html")), `no built site in ${SITE} (./run web builds it)`);
-    assert.ok(WEAVER_RENDER && fs.existsSync(WEAVER_RENDER), "weaver-render is not built");
-    site = await serve(SITE);
-    browser = await launch();
-    scratch = fs.mkdtempSync(path.join(os.tmpdir(), "weaver-page-"));
-});
-
-after(async () => {
-    if (browser) await browser.close();
-    if (site) await site.close();
-    if (scratch) fs.rmSync(scratch, { recursive: true, force: true });
-});
+const env = pageTests("weaver", ["WEAVER_RENDER"]);
 
 // A page with its console watched: every error is a failure of the test.
 async function open(hash, { width = 480, height = 300, scale = 1 } = {}) {
-    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, acceptDownloads: true });
-    const page = await context.newPage();
-    page.problems = [];
-    page.on("console", (m) => { if (m.type() === "error" || m.type() === "warning") page.problems.push(m.text()); });
-    page.on("pageerror", (e) => page.problems.push(e.message));
-    await page.goto(site.url + "weaver.html" + hash);
+    const page = await env.open(hash, { width, height, scale });
     await page.waitForFunction(() => window.Module && Module.host);
     return page;
 }
@@ -60,7 +39,7 @@ async function canvasPixels(page) {
 }
 
 function render(args) {
-    const out = path.join(scratch, `render-${Math.random().toString(36).slice(2)}.png`);
+    const out = path.join(env.scratch, `render-${Math.random().toString(36).slice(2)}.png`);
     execFileSync(WEAVER_RENDER, [...args, "--out", out], { stdio: ["ignore", "ignore", "pipe"] });
     return decodePng(fs.readFileSync(out));
 }
@@ -136,7 +115,7 @@ test("S saves a PNG that weaver-render --replay accepts and makes again exactly"
     await images(page, 1);
     const [download] = await Promise.all([page.waitForEvent("download"), page.keyboard.press("s")]);
     assert.match(download.suggestedFilename(), /^MORVA-\d{4}-\d\d-\d\d-\d{6}-seed42\.png$/);
-    const saved = path.join(scratch, "saved.png");
+    const saved = path.join(env.scratch, "saved.png");
     await download.saveAs(saved);
     const file = decodePng(fs.readFileSync(saved));
     assert.equal(file.text["MORVA Seed"], "42");
@@ -179,14 +158,9 @@ test("a bad address is a short message on a working page", async () => {
 });
 
 test("the self-contained page opens from a file, with no server, and weaves the same carpet", async () => {
-    const context = await browser.newContext({ viewport: { width: 400, height: 300 } });
-    const page = await context.newPage();
-    const problems = [];
-    page.on("console", (m) => { if (m.type() === "error" || m.type() === "warning") problems.push(m.text()); });
-    page.on("pageerror", (e) => problems.push(e.message));
-    await page.goto("file://" + path.resolve(SITE, "standalone/weaver.html") + "#seed=11&size=200x120");
+    const page = await env.open("#seed=11&size=200x120", { width: 400, height: 300, standalone: true });
     await images(page, 1);
     assert.equal(differing(await canvasPixels(page), render(["--seed", "11", "--size", "200x120"])), 0);
-    assert.deepEqual(problems, []);
-    await context.close();
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
 });

@@ -1,0 +1,316 @@
+// The Zembrano page in Debian's chromium, against zembrano-render: a link
+// with runs and steps shows the tool's frame pixel for pixel, the panel is
+// the window's, the keys pause and step, the address carries the lesson both
+// ways, and the saved frame carries its settings.
+"use strict";
+
+const { test } = require("node:test");
+const assert = require("node:assert/strict");
+const { execFileSync } = require("child_process");
+const fs = require("fs");
+const path = require("path");
+const { pageTests } = require("./support");
+const { decodePng } = require("./png");
+
+const ZEMBRANO_RENDER = process.env.ZEMBRANO_RENDER;
+const env = pageTests("zembrano", ["ZEMBRANO_RENDER"]);
+
+async function open(hash, { width = 900, height = 600, scale = 1, touch = false, standalone = false } = {}) {
+    const page = await env.open(hash, { width, height, scale, touch, standalone });
+    await page.waitForFunction(() => document.body.dataset.ticks !== undefined);
+    return page;
+}
+
+async function close(page) {
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+}
+
+// The engine's window as the page sees it.
+const state = (page) => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._zembrano_state())));
+
+async function until(page, predicate, arg) {
+    await page.waitForFunction(
+        ([p, a]) => new Function("s", "a", "return " + p)(JSON.parse(Module.UTF8ToString(Module._zembrano_state())), a),
+        [predicate, arg], { timeout: 30000 });
+}
+
+// A few animation frames of the page, for a picture that should stand.
+const frames = (page, n) => page.evaluate((k) => new Promise((done) => {
+    const next = () => (k-- <= 0 ? done() : requestAnimationFrame(next));
+    next();
+}), n);
+
+// The drawing area of the canvas: the columns left of the panel's strip.
+async function drawingPixels(page) {
+    const { width, height, data, labels } = await page.evaluate(() => {
+        const s = JSON.parse(Module.UTF8ToString(Module._zembrano_state()));
+        // Read through a copy: the page's canvas is for showing, not for reading back.
+        const c = document.createElement("canvas");
+        c.width = s.drawingWidth;
+        c.height = s.height;
+        const g = c.getContext("2d", { willReadFrequently: true });
+        g.drawImage(document.getElementById("canvas"), 0, 0);
+        const bytes = g.getImageData(0, 0, s.drawingWidth, s.height).data;
+        let t = "";
+        for (let i = 0; i < bytes.length; i += 0x8000) t += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        const labels = [...document.querySelectorAll("#labels > span")].filter((l) => !l.hidden)
+            .map((l) => ({ x: Number(l.dataset.x), y: Number(l.dataset.y) }));
+        return { width: s.drawingWidth, height: s.height, data: btoa(t), labels };
+    });
+    return { width, height, rgba: Buffer.from(data, "base64"), labels };
+}
+
+// zembrano-render's arguments for an address: key=value as --key value, a bare key as --key.
+function toolArgs(hash) {
+    const args = [];
+    for (const part of hash.replace(/^#/, "").split("&")) {
+        const [key, value] = part.split("=");
+        args.push("--" + key);
+        if (value !== undefined) args.push(value);
+    }
+    return args;
+}
+
+function render(args, ext = "png") {
+    const out = path.join(env.scratch, `render-${Math.random().toString(36).slice(2)}.${ext}`);
+    execFileSync(ZEMBRANO_RENDER, [...args, "--out", out], { stdio: ["ignore", "ignore", "pipe"] });
+    return fs.readFileSync(out);
+}
+
+// Pixels that differ, outside the boxes the labels are drawn in (a label's
+// box: 64 x 16 pixels at font scale 1 from its corner, and a pixel round it).
+function differing(a, b, labels = [], fontScale = 1) {
+    assert.equal(a.width, b.width, "widths differ");
+    assert.equal(a.height, b.height, "heights differ");
+    const inLabel = (x, y) => labels.some((l) => x >= Math.floor(l.x) - 2 && x <= l.x + 64 * fontScale + 2 &&
+                                                y >= Math.floor(l.y) - 2 && y <= l.y + 16 * fontScale + 2);
+    let n = 0;
+    for (let y = 0; y < a.height; y++) {
+        for (let x = 0; x < a.width; x++) {
+            const i = 4 * (y * a.width + x);
+            if ((a.rgba[i] !== b.rgba[i] || a.rgba[i + 1] !== b.rgba[i + 1] || a.rgba[i + 2] !== b.rgba[i + 2]) &&
+                !inLabel(x, y))
+                n++;
+        }
+    }
+    return n;
+}
+
+test("the panel is the window's: every control with its range, steps and caption, in order, and reachable by Tab", async () => {
+    const page = await open("");
+    assert.equal(await page.title(), "Zembrano");
+    const scrolls = await page.$$eval("#panel input[type=range]", (l) => l.map((i) => ({
+        id: i.id, min: i.min, max: i.max, step: i.step, page: i.dataset.page, value: i.value,
+        caption: document.getElementById(i.getAttribute("aria-labelledby")).textContent })));
+    assert.deepEqual(scrolls, [
+        { id: "HScroll1", min: "-18", max: "18", step: "1", page: "1", value: "0", caption: "v/c : 0" },
+        { id: "HScroll2", min: "-6", max: "6", step: "1", page: "1", value: "0", caption: "SloDwn : 0" },
+        { id: "HScroll3", min: "0", max: "360", step: "2", page: "10", value: "300", caption: "arg y : 300" },
+        { id: "HScroll4", min: "10", max: "120", step: "1", page: "10", value: "45", caption: "mod y : 0.45" },
+    ]);
+    const order = await page.$$eval("#panel input, #panel button", (l) => l.map((e) => e.id));
+    assert.deepEqual(order, ["HScroll1", "HScroll2", "HScroll3", "HScroll4", "Option1", "Option2", "Option3",
+                             "Option4", "Check3", "Check4", "Command2", "Command1", "pause", "save-png", "save-svg"]);
+    assert.deepEqual(await page.$$eval("#panel legend, #panel label", (l) => l.map((e) => e.textContent.trim())),
+                     ["Standpoint", "Rest system", "Mov. system", "View 3D/2D", "3D = xyt", "2D = xy", "Lorentz", "Tracing"]);
+    assert.equal(await page.getAttribute("#Command2", "title"), "read info");
+
+    // Tab alone reaches every control, each showing where the focus is.
+    await page.click("#stage");
+    const reached = new Set();
+    for (let i = 0; i < 20; i++) {
+        await page.keyboard.press("Tab");
+        const at = await page.evaluate(() => {
+            const e = document.activeElement;
+            return { id: e.id, outline: getComputedStyle(e).outlineStyle, name: e.getAttribute("aria-labelledby") ?
+                document.getElementById(e.getAttribute("aria-labelledby")).textContent : (e.labels && e.labels[0] ?
+                e.labels[0].textContent : e.textContent) };
+        });
+        if (!at.id || !at.id.match(/^(HScroll|Option|Check|Command)/)) continue;
+        assert.notEqual(at.outline, "none", `${at.id} shows its focus`);
+        assert.ok(at.name.trim(), `${at.id} has a name`);
+        reached.add(at.id);
+    }
+    // One radio button per group takes the focus by Tab; the arrows choose within it.
+    assert.deepEqual([...reached].sort(), ["Check3", "Check4", "Command1", "Command2", "HScroll1", "HScroll2",
+                                           "HScroll3", "HScroll4", "Option1", "Option3"]);
+    await close(page);
+});
+
+test("each control changes what the window's changes: captions, readout, picture and address", async () => {
+    const page = await open("");
+    await until(page, "s.ticks >= 1");
+    await page.focus("#HScroll1");
+    for (let i = 0; i < 12; i++) await page.keyboard.press("ArrowRight");
+    await until(page, "s.captions[0] === 'v/c : 0.6' && s.readout.startsWith('\u03b3 : 1.250')");
+    await page.focus("#HScroll3");
+    await page.keyboard.press("PageUp");  // towards the minimum by the page step
+    await until(page, "s.scrolls[2] === 290 && s.captions[2] === 'arg y : 290'");
+    await page.focus("#HScroll2");
+    await page.keyboard.press("End");
+    await until(page, "s.captions[1] === 'SloDwn : 6'");
+    await page.focus("#HScroll4");
+    await page.keyboard.press("Home");
+    await until(page, "s.captions[3] === 'mod y : 0.1'");
+    assert.equal(await page.isVisible("#t_as"), true, "3D shows the t axis's label");
+    await page.click("#Option2");
+    await page.click("#Option4");
+    await page.click("#Check3");
+    await page.click("#Check4");
+    await until(page, "s.options[0] === 2 && s.options[1] === 4 && s.checks[0] && s.checks[1]");
+    // The next frame is 2D: no t axis, so no label for it.
+    await page.waitForSelector("#t_as", { state: "hidden" });
+    await page.waitForFunction(() => location.hash ===
+        "#speed=12&slowdown=6&arg-y=290&mod-y=10&standpoint=moving&view=2d&lorentz=on&tracing=on&line-width=1&font-scale=1");
+    // Show Info opens the text panel; its close box closes it and resets the button, as the window's does.
+    await page.click("#Command2");
+    await page.waitForSelector("#info:not([hidden])");
+    assert.match(await page.textContent("#info-text"), /LIGHT CLOCKS AND -CONES 2D\/3D:/);
+    assert.equal(await page.textContent("#Command2"), "hide Info");
+    await page.click("#info-close");
+    await page.waitForSelector("#info", { state: "hidden" });
+    await page.waitForFunction(() => document.getElementById("Command2").textContent === "show Info");
+    // End: the clocks stop and the page says how to start them again.
+    await page.click("#Command1");
+    await page.waitForSelector("#message:not([hidden])");
+    assert.match(await page.textContent("#message"), /Reload the page/);
+    assert.equal((await state(page)).ended, true);
+    await close(page);
+});
+
+test("a link's runs and steps show zembrano-render's frame, pixel for pixel beside the labels, also from a file", async () => {
+    const cases = [
+        { hash: "#size=640x400&speed=12&standpoint=moving&lorentz&tracing&runs=2&steps=150", scale: 1 },
+        { hash: "#size=520x440&view=2d&arg-y=270&mod-y=100&tracing&runs=1&steps=400", scale: 2 },
+        // The self-contained page, opened from a file with no server.
+        { hash: "#size=600x380&speed=-8&slowdown=-3&line-width=2&font-scale=2&runs=1&steps=90", scale: 1, standalone: true },
+    ];
+    for (const c of cases) {
+        const page = await open(c.hash, { scale: c.scale, standalone: c.standalone });
+        await until(page, "s.paused && s.held");
+        const shown = await drawingPixels(page);
+        const made = decodePng(render(toolArgs(c.hash)));
+        const fontScale = /font-scale=(\d)/.exec(c.hash) ? Number(/font-scale=(\d)/.exec(c.hash)[1]) : 1;
+        assert.equal(differing(shown, made, shown.labels, fontScale), 0, `${c.hash} at device pixel ratio ${c.scale}`);
+        // The tool's labels lie where the page placed its own.
+        assert.ok(shown.labels.length >= 3, "labels placed");
+        assert.ok(differing(shown, made) > 0, "the tool's labels are on its picture, the page's over its canvas");
+        await close(page);
+    }
+});
+
+test("runs without steps stop after the last run; the link's address drops where it stopped", async () => {
+    const page = await open("#size=480x400&speed=4&runs=2");
+    await until(page, "s.paused && s.ticks === 2");
+    const shown = await drawingPixels(page);
+    assert.equal(differing(shown, decodePng(render(["--size", "480x400", "--speed", "4", "--runs", "2"])), shown.labels), 0);
+    await page.waitForFunction(() => location.hash === "#size=480x400&speed=4&slowdown=0&arg-y=300&mod-y=45" +
+                                     "&standpoint=rest&view=3d&lorentz=off&tracing=off&line-width=1&font-scale=1&paused=on");
+    await close(page);
+});
+
+test("Space pauses (the picture stands), Right and '.' step once, Shift+Right ten times, Space resumes", async () => {
+    const page = await open("", { width: 700, height: 480 });
+    await until(page, "s.pumps > 10");
+    await page.keyboard.press("Space");
+    await until(page, "s.paused && s.held");
+    assert.equal(await page.title(), "Zembrano (paused)");
+    const still = await state(page);
+    const before = await drawingPixels(page);
+    await frames(page, 10);
+    assert.equal((await state(page)).pumps, still.pumps, "no step while paused");
+    assert.equal(differing(before, await drawingPixels(page)), 0, "the picture stands");
+
+    for (const [key, steps] of [["ArrowRight", 1], [".", 1], ["Shift+ArrowRight", 10]]) {
+        const at = (await state(page)).pumps;
+        const picture = await drawingPixels(page);
+        await page.keyboard.press(key);
+        await until(page, "s.held && s.pumps === a", at + steps);
+        assert.ok(differing(picture, await drawingPixels(page)) > 0, `${key} moves the signals`);
+    }
+    // A tap on the drawing resumes on a touch screen; here Space does.
+    const at = (await state(page)).pumps;
+    await page.keyboard.press("Space");
+    await until(page, "!s.paused && s.pumps > a + 20", at);
+    assert.equal(await page.title(), "Zembrano");
+    await close(page);
+});
+
+test("on a touch screen a tap on the drawing pauses and the next resumes", async () => {
+    const page = await open("", { width: 700, height: 480, touch: true });
+    await until(page, "s.pumps > 10");
+    await page.tap("#stage", { position: { x: 100, y: 100 } });
+    await until(page, "s.paused && s.held");
+    const at = (await state(page)).pumps;
+    await page.tap("#stage", { position: { x: 100, y: 100 } });
+    await until(page, "!s.paused && s.pumps > a + 20", at);
+    await close(page);
+});
+
+test("a link sets up the panel, and a change on the panel is in the address", async () => {
+    const hash = "#speed=-6&slowdown=2&arg-y=270&mod-y=100&standpoint=moving&view=2d&lorentz=off&tracing=on" +
+                 "&line-width=3&font-scale=1.5";
+    const page = await open(hash);
+    await until(page, "s.ticks >= 1");
+    const s = await state(page);
+    assert.deepEqual(s.scrolls, [-6, 2, 270, 100]);
+    assert.deepEqual(s.captions, ["v/c : -0.3", "SloDwn : 2", "arg y : 270", "mod y : 1"]);
+    assert.deepEqual(s.options, [2, 4]);
+    assert.deepEqual(s.checks, [false, true]);
+    assert.deepEqual(await page.$$eval("#panel input[type=range]", (l) => l.map((i) => Number(i.value))), [-6, 2, 270, 100]);
+    assert.deepEqual(await page.$$eval("#panel input[type=radio], #panel input[type=checkbox]", (l) => l.map((i) => i.checked)),
+                     [false, true, false, true, false, true]);
+    assert.equal(await page.evaluate(() => location.hash), hash);
+    assert.equal(await page.$eval("#labels", (l) => getComputedStyle(l).fontSize), "16.5px");
+    await page.click("#Check3");
+    await page.waitForFunction(() => location.hash.includes("&lorentz=on&"));
+    await page.keyboard.press("Space");
+    await page.waitForFunction(() => location.hash.endsWith("&paused=on"));
+    await close(page);
+});
+
+test("Ctrl+S saves the frame as PNG with every setting, Ctrl+Shift+S as zembrano-render's SVG", async () => {
+    const hash = "#size=560x400&speed=12&lorentz&tracing&runs=1&steps=60";
+    const page = await open(hash);
+    await until(page, "s.paused && s.held");
+    const [png] = await Promise.all([page.waitForEvent("download"), page.keyboard.press("Control+s")]);
+    assert.match(png.suggestedFilename(), /^zembrano_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d_vc0\.6_slow0_argy300_mody0\.45_3d_rest_lorentz_tracing\.png$/);
+    const saved = path.join(env.scratch, "saved.png");
+    await png.saveAs(saved);
+    const file = decodePng(fs.readFileSync(saved));
+    const made = render(toolArgs(hash));
+    const tool = decodePng(made);
+    for (const key of ["v/c", "SloDwn", "arg y", "mod y", "Standpoint", "View", "Lorentz", "Tracing", "T", "Line width", "Font scale"])
+        assert.equal(file.text[key], tool.text[key], key);
+    assert.match(file.text["Software"], /^Zembrano \d/);
+    const shown = await drawingPixels(page);
+    assert.equal(differing(file, tool, shown.labels), 0, "the file holds the tool's frame");
+    assert.ok(differing(file, shown) > 0, "with the labels drawn on it");
+    assert.equal(differing(file, shown, shown.labels), 0);
+
+    const [svg] = await Promise.all([page.waitForEvent("download"), page.keyboard.press("Control+Shift+s")]);
+    assert.match(svg.suggestedFilename(), /\.svg$/);
+    const svgPath = path.join(env.scratch, "saved.svg");
+    await svg.saveAs(svgPath);
+    assert.equal(fs.readFileSync(svgPath, "utf8"), render(toolArgs(hash), "svg").toString("utf8"));
+    await close(page);
+});
+
+test("a bad value in the address is a short message beside the panel, and the rest loads", async () => {
+    const cases = [
+        ["#speed=40&view=2d", /speed: 40 is out of range -18\.\.18/, (s) => s.options[1] === 4],
+        ["#standpoint=sideways&speed=2", /standpoint: 'sideways' is neither rest nor moving/, (s) => s.scrolls[0] === 2],
+        ["#colour=red&tracing", /unknown setting 'colour'/, (s) => s.checks[1]],
+        ["#lorentz=maybe&mod-y=100", /lorentz: 'maybe' is neither on nor off/, (s) => s.scrolls[3] === 100],
+        ["#size=0x5&arg-y=90", /size/, (s) => s.scrolls[2] === 90],
+    ];
+    for (const [hash, said, loaded] of cases) {
+        const page = await open(hash, { width: 700, height: 480 });
+        await until(page, "s.ticks >= 1");
+        assert.match(await page.textContent("#problems"), said, hash);
+        assert.equal(await page.isVisible("#problems"), true);
+        assert.ok(loaded(await state(page)), `${hash}: the good settings hold`);
+        await close(page);
+    }
+});

@@ -1,0 +1,364 @@
+// Form2 in a page: the light clocks on the browser host. The window is the
+// in-memory Form2 that zembrano-render draws on, so a page and the tool given
+// the same settings paint the same pixels; the page (zembrano.js) shows its
+// panel, axis labels and info text as HTML and forwards the user's changes,
+// which run as the window's events do: at once between ticks, at the next
+// pump while a run is under way. One engine per page.
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host/version.h"
+#include "host/web/page_host.h"
+#include "viewer/address.h"
+#include "viewer/memory_window.h"
+#include "viewer/panel_design.h"
+#include "viewer/readout.h"
+#include "viewer/settings.h"
+#include "viewer/svg.h"
+
+EM_JS(void, zembrano_page_caption, (int which, const char* text), { Module.page.caption(which, UTF8ToString(text)); });
+EM_JS(void, zembrano_page_label, (int which, double x, double y, int visible),
+      { Module.page.label(which, x, y, visible); });
+EM_JS(void, zembrano_page_info_button, (const char* caption, const char* tip),
+      { Module.page.infoButton(UTF8ToString(caption), UTF8ToString(tip)); });
+EM_JS(void, zembrano_page_info, (int visible, const char* text),
+      { Module.page.info(visible, text ? UTF8ToString(text) : null); });
+EM_JS(void, zembrano_page_changed, (), { Module.page.changed(); });
+EM_JS(void, zembrano_page_ended, (), { Module.page.ended(); });
+
+namespace viewer::web {
+
+namespace {
+
+constexpr int kTimer1 = 1;
+// The panel's strip of the client area in whole device pixels, as the tool's
+// window counts it: a drawing area this much narrower than the client area.
+constexpr int kStripPixels = (panel::kPanelWidthTwips + host::kTwipsPerPixel - 1) / host::kTwipsPerPixel;
+
+class PageWindow final : public MemoryWindow {
+public:
+    PageWindow(const PageSettings& settings, int width, int height)
+        : MemoryWindow(width, height), settings_(settings), host_(MemoryWindow::Surface()), timer_(kTimer1),
+          engine_(*this), record_(MemoryWindow::Surface().Background()) {
+        Attach(engine_);
+        // Kept always: the SVG download is of the frame on screen.
+        engine_.Record(&record_);
+        engine_.SetLineWidth(settings.options.lineWidth);
+        // A link that names its runs stops after them, whatever else it says.
+        paused_ = settings.paused && !settings.stops;
+        stopRuns_ = settings.stops ? settings.options.runs : 0;
+    }
+
+    Viewer& Engine() noexcept { return engine_; }
+    host::web::PageHost& Host() noexcept { return host_; }
+    const PageSettings& Settings() const noexcept { return settings_; }
+    double FontScale() const noexcept { return settings_.options.fontScale; }
+    long long Ticks() const noexcept { return ticks_; }
+    const FrameRecord& Record() const noexcept { return record_; }
+    bool Held() const noexcept { return held_; }
+    bool Paused() const noexcept { return paused_; }
+
+    void Begin() {
+        Start();
+        SetControls(*this, settings_.options);
+        timer_.SetEnabled(true);
+    }
+
+    // Timer1's tick, as the window runs it: not before the first resize has
+    // set the scale, nor while a paused run holds.
+    void Tick() {
+        if (engine_.State().Radius <= 0 || Holding()) return;
+        host_.Tick([this] {
+            ++ticks_;
+            if (stopRuns_ > 0 && ticks_ >= stopRuns_) {
+                stopRuns_ = 0;
+                stopping_ = true;
+                limit_ = settings_.options.steps;
+                taken_ = 0;
+            }
+            engine_.Timer1_Timer();
+            // The last run is over before its steps were used up.
+            limit_ = 0;
+            if (stopping_) {
+                stopping_ = false;
+                paused_ = true;
+                steps_ = 0;
+            }
+        });
+        zembrano_page_changed();
+    }
+
+    // A change on the panel, run as the window's events are; a link's stop
+    // no longer applies once the user has changed anything.
+    template <typename F>
+    void Control(F change) {
+        host_.Handle([this, change] {
+            stopRuns_ = 0;
+            stopping_ = false;
+            limit_ = 0;
+            change();
+            zembrano_page_changed();
+        });
+    }
+
+    void SetPaused(bool paused) {
+        paused_ = paused;
+        steps_ = 0;
+        stopRuns_ = 0;
+        stopping_ = false;
+        limit_ = 0;
+        zembrano_page_changed();
+    }
+
+    void Step(int steps) {
+        if (paused_) steps_ += steps;
+    }
+
+    // The client area for a drawing area of this many device pixels.
+    void FitDrawing(int width, int height) {
+        if (settings_.sized) return;
+        const int client = width + kStripPixels;
+        if (client == ClientWidthPixels() && height == ClientHeightPixels()) return;
+        Control([this, client, height] { ResizeClient(client, height); });
+    }
+
+    std::string Address() const {
+        PageSettings now = settings_;
+        now.options = ControlsOf(*this, settings_.options);
+        now.options.width = ClientWidthPixels();
+        now.options.height = ClientHeightPixels();
+        now.paused = paused_;
+        return AddressOf(now);
+    }
+
+    // host::Host
+    void PumpEvents() override {
+        MemoryWindow::PumpEvents();
+        if (paused_ && steps_ > 0) --steps_;  // this step was asked for
+        host_.PumpEvents();
+        if (limit_ > 0 && ++taken_ >= limit_) {
+            // Where zembrano-render stops: the page holds here.
+            limit_ = 0;
+            stopping_ = false;
+            paused_ = true;
+            steps_ = 0;
+        }
+        if (!Holding()) return;
+        held_ = true;
+        zembrano_page_changed();
+        while (Holding()) host_.Idle();
+        held_ = false;
+        zembrano_page_changed();
+    }
+    void Beep() override { host_.Beep(); }
+    void EndProgram() override {
+        if (host_.Ended()) return;
+        host_.EndProgram();
+        timer_.SetEnabled(false);
+        zembrano_page_ended();
+    }
+    host::Timer& Timer1() override { return timer_; }
+
+    // viewer::Window: kept by the in-memory window, shown by the page.
+    void SetCaption(Caption label, const std::string& text) override {
+        MemoryWindow::SetCaption(label, text);
+        zembrano_page_caption(static_cast<int>(label), text.c_str());
+    }
+    // In device pixels of the raster; the page turns them into its own.
+    void PlaceLabel(AxisLabel label, double left, double top) override {
+        MemoryWindow::PlaceLabel(label, left, top);
+        ShowLabel(label);
+    }
+    void SetLabelVisible(AxisLabel label, bool visible) override {
+        MemoryWindow::SetLabelVisible(label, visible);
+        ShowLabel(label);
+    }
+    void SetInfoButton(const std::string& caption, const std::string& toolTip) override {
+        MemoryWindow::SetInfoButton(caption, toolTip);
+        zembrano_page_info_button(caption.c_str(), toolTip.c_str());
+    }
+    void SetInfoVisible(bool visible) override {
+        MemoryWindow::SetInfoVisible(visible);
+        zembrano_page_info(visible ? 1 : 0, nullptr);
+    }
+    void SetInfoText(const std::string& text) override {
+        MemoryWindow::SetInfoText(text);
+        zembrano_page_info(InfoShown() ? 1 : 0, text.c_str());
+    }
+
+private:
+    bool Holding() const {
+        return paused_ && steps_ == 0 && engine_.State().Redraw == 0 && !host_.Ended();
+    }
+
+    void ShowLabel(AxisLabel label) {
+        const LabelPlacement& at = Label(label);
+        const host::Raster& r = host_.Surface();
+        zembrano_page_label(static_cast<int>(label), r.ToPixelX(at.left), r.ToPixelY(at.top),
+                            at.visible && at.placements > 0 ? 1 : 0);
+    }
+
+    PageSettings settings_;
+    host::web::PageHost host_;
+    host::web::PageTimer timer_;
+    Viewer engine_;
+    FrameRecord record_;
+    bool paused_ = false;
+    bool held_ = false;
+    int steps_ = 0;
+    long long ticks_ = 0;
+    // A link's stop: after this many runs, and then after limit_ pumps.
+    int stopRuns_ = 0;
+    bool stopping_ = false;
+    int limit_ = 0;
+    int taken_ = 0;
+};
+
+std::unique_ptr<PageWindow> page;
+AddressReading reading;
+std::string text;  // what the last call that returns text returned
+
+const char* Text(std::string value) {
+    text = std::move(value);
+    return text.c_str();
+}
+
+std::string Bool(bool b) { return b ? "true" : "false"; }
+
+}  // namespace
+
+}  // namespace viewer::web
+
+using viewer::web::page;
+
+extern "C" {
+
+// The panel's design, the one table the Qt window is built from.
+EMSCRIPTEN_KEEPALIVE const char* zembrano_design() { return viewer::web::Text(viewer::panel::DesignJson()); }
+
+// Reads the page's address: {"errors": [...], "sized", "width", "height",
+// "fontScale", "lineWidth"}. The settings wait for zembrano_start.
+EMSCRIPTEN_KEEPALIVE const char* zembrano_read(const char* hash) {
+    using viewer::panel::JsonString;
+    viewer::web::reading = viewer::ReadAddress(hash ? hash : "");
+    const viewer::PageSettings& s = viewer::web::reading.settings;
+    std::string errors;
+    for (const std::string& e : viewer::web::reading.errors) errors += (errors.empty() ? "" : ",") + JsonString(e);
+    return viewer::web::Text("{\"errors\":[" + errors + "],\"sized\":" + viewer::web::Bool(s.sized) +
+                             ",\"width\":" + std::to_string(s.options.width) +
+                             ",\"height\":" + std::to_string(s.options.height) +
+                             ",\"fontScale\":" + host::ShortestFixedText(s.options.fontScale) +
+                             ",\"lineWidth\":" + std::to_string(s.options.lineWidth) + "}");
+}
+
+// The window opens: a drawing area of this many device pixels, unless the
+// address gave the client area's size.
+EMSCRIPTEN_KEEPALIVE void zembrano_start(int drawingWidth, int height) {
+    const viewer::PageSettings& s = viewer::web::reading.settings;
+    const int width = s.sized ? s.options.width : drawingWidth + viewer::web::kStripPixels;
+    page = std::make_unique<viewer::web::PageWindow>(s, width, s.sized ? s.options.height : height);
+    page->Begin();
+}
+
+// Timer1's tick: entered asynchronously, since a run suspends at its pumps.
+EMSCRIPTEN_KEEPALIVE void zembrano_tick() {
+    if (page) page->Tick();
+}
+
+EMSCRIPTEN_KEEPALIVE void zembrano_resize(int drawingWidth, int height) {
+    if (page) page->FitDrawing(drawingWidth, height);
+}
+
+// The controls: scroll bar 1..4 moved to a value, option 1..4, check box 3
+// or 4, button 1 (End) or 2 (Info), the info panel's close box.
+EMSCRIPTEN_KEEPALIVE void zembrano_scroll(int which, int value) {
+    if (!page || which < 1 || which > 4) return;
+    const viewer::panel::ScrollDesign& d = viewer::panel::kScrolls[which - 1];
+    if (value < d.minimum || value > d.maximum) return;
+    page->Control([which, value] { page->Scroll(which, value); });
+}
+EMSCRIPTEN_KEEPALIVE void zembrano_option(int which) {
+    if (page && which >= 1 && which <= 4) page->Control([which] { page->ClickOption(which); });
+}
+EMSCRIPTEN_KEEPALIVE void zembrano_check(int which) {
+    if (page && (which == 3 || which == 4)) page->Control([which] { page->ClickCheck(which); });
+}
+EMSCRIPTEN_KEEPALIVE void zembrano_command(int which) {
+    if (page && (which == 1 || which == 2)) page->Control([which] { page->ClickCommand(which); });
+}
+EMSCRIPTEN_KEEPALIVE void zembrano_close_info() {
+    if (page) page->Control([] { page->CloseInfo(); });
+}
+
+// Space, and Right, '.' or Shift+Right while paused.
+EMSCRIPTEN_KEEPALIVE void zembrano_pause(int paused) {
+    if (page) page->SetPaused(paused != 0);
+}
+EMSCRIPTEN_KEEPALIVE void zembrano_step(int steps) {
+    if (page && steps > 0) page->Step(steps);
+}
+
+// The window as it stands, for the page's panel and address.
+EMSCRIPTEN_KEEPALIVE const char* zembrano_state() {
+    using viewer::panel::JsonString;
+    using viewer::web::Bool;
+    if (!page) return "null";
+    std::string captions;
+    for (int i = 0; i < 4; ++i)
+        captions += (i ? "," : "") + JsonString(page->CaptionText(static_cast<viewer::Caption>(i)));
+    return viewer::web::Text(
+        "{\"scrolls\":[" + std::to_string(page->ScrollValue(1)) + "," + std::to_string(page->ScrollValue(2)) + "," +
+        std::to_string(page->ScrollValue(3)) + "," + std::to_string(page->ScrollValue(4)) + "],\"captions\":[" +
+        captions + "],\"options\":[" + std::to_string(page->SelectedStandpointOption()) + "," +
+        std::to_string(page->SelectedViewOption()) + "],\"checks\":[" + Bool(page->Checked(3)) + "," +
+        Bool(page->Checked(4)) + "],\"infoCaption\":" + JsonString(page->InfoButtonCaption()) +
+        ",\"infoTip\":" + JsonString(page->InfoButtonToolTip()) + ",\"infoShown\":" + Bool(page->InfoShown()) +
+        ",\"readout\":" + JsonString(viewer::ReadoutText(viewer::ReadoutOf(page->Engine().State()))) +
+        ",\"paused\":" + Bool(page->Paused()) + ",\"held\":" + Bool(page->Held()) +
+        ",\"ended\":" + Bool(page->Host().Ended()) + ",\"ticks\":" + std::to_string(page->Ticks()) +
+        ",\"pumps\":" + std::to_string(page->Pumps()) + ",\"width\":" + std::to_string(page->ClientWidthPixels()) +
+        ",\"height\":" + std::to_string(page->ClientHeightPixels()) +
+        ",\"drawingWidth\":" + std::to_string(page->DrawingWidthPixels()) +
+        ",\"address\":" + JsonString(page->Address()) + "}");
+}
+
+// What is painted, on the canvas now: the whole client area's pixels as R, G,
+// B, A bytes, zembrano_state's width x height.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* zembrano_snapshot() {
+    if (!page) return nullptr;
+    page->Host().PresentNow();
+    return page->Host().Pixels();
+}
+
+// A saved frame's settings as the window's saves carry them:
+// {"program", "settings": [[key, value], ...], "tag"}.
+EMSCRIPTEN_KEEPALIVE const char* zembrano_settings() {
+    using viewer::panel::JsonString;
+    if (!page) return "null";
+    std::string list;
+    for (const auto& [key, value] : viewer::SettingsOf(page->Engine(), *page, page->FontScale()))
+        list += (list.empty() ? "[" : ",[") + JsonString(key) + "," + JsonString(value) + "]";
+    return viewer::web::Text("{\"program\":" + JsonString(std::string("Zembrano ") + host::kVersion) +
+                             ",\"settings\":[" + list + "],\"tag\":" +
+                             JsonString(viewer::SettingsTag(page->Engine(), *page)) + "}");
+}
+
+// The frame as zembrano-render --out FILE.svg writes it.
+EMSCRIPTEN_KEEPALIVE const char* zembrano_svg() {
+    if (!page) return "";
+    std::string description;
+    for (const auto& [key, value] : viewer::SettingsOf(page->Engine(), *page, page->FontScale()))
+        description += key + ": " + value + "\n";
+    const host::Raster& r = page->Host().Surface();
+    return viewer::web::Text(viewer::SvgText(page->Record(), r, page->DrawingWidthPixels(),
+                                             viewer::PlacedLabels(*page, r), viewer::LabelPixels(page->FontScale()),
+                                             description));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zembrano_version() { return host::kVersion; }
+
+}  // extern "C"
