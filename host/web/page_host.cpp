@@ -68,7 +68,6 @@ void PageHost::RunHeld() {
 }
 
 void PageHost::PumpEvents() {
-    ++pumps_;
     if (!ended_) {
         const std::uint64_t pixels = raster_.PixelsPainted();
         const double due = pace_.Due(Now(), pixels - pixelsAtLastPump_);
@@ -103,13 +102,11 @@ void PageHost::Idle() {
 }
 
 void PageHost::YieldFrame() {
-    ++yields_;
     host_web_wait_frame();
     lastYield_ = Now();
 }
 
 void PageHost::YieldTurn() {
-    ++yields_;
     host_web_wait_turn();
     lastYield_ = Now();
 }
@@ -141,7 +138,6 @@ void PageHost::PresentNow() {
         }
         sent_.insert(sent_.end(), {r.x, r.y, r.width, r.height});
     }
-    ++presents_;
     host_web_present(mirror_.data(), width, height, sent_.data(), static_cast<int>(rects_.size()));
 }
 

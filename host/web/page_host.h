@@ -52,9 +52,6 @@ public:
     // The canvas's pixels as R, G, B, A bytes, as of the last present.
     const std::uint32_t* Pixels() const noexcept { return mirror_.data(); }
 
-    long long Pumps() const noexcept { return pumps_; }
-    long long Presents() const noexcept { return presents_; }
-    long long Yields() const noexcept { return yields_; }
     // Ticks that painted something: the images shown, for whoever drives the page.
     long long PaintedTicks() const noexcept { return paintedTicks_; }
     // Seconds the last tick took, and what an ideal host of the same pace
@@ -75,9 +72,6 @@ private:
     double lastYield_ = 0;
     bool inTick_ = false;
     bool ended_ = false;
-    long long pumps_ = 0;
-    long long presents_ = 0;
-    long long yields_ = 0;
     long long paintedTicks_ = 0;
     double tickSeconds_ = 0;
     double idealSeconds_ = 0;
