@@ -61,6 +61,16 @@ async function drawingPixels(page) {
     return { width, height, rgba: Buffer.from(data, "base64"), labels };
 }
 
+// Whether the drawing differs from a picture within a bound of frames: the
+// step's pump is counted before its present reaches the canvas.
+async function changes(page, picture, bound = 120) {
+    for (let i = 0; i < bound; i++) {
+        if (differing(picture, await drawingPixels(page)) > 0) return true;
+        await frames(page, 1);
+    }
+    return false;
+}
+
 // zembrano-render's arguments for an address: key=value as --key value, a bare key as --key.
 function toolArgs(hash) {
     const args = [];
@@ -227,7 +237,7 @@ test("Space pauses (the picture stands), Right and '.' step once, Shift+Right te
         const picture = await drawingPixels(page);
         await page.keyboard.press(key);
         await until(page, "s.held && s.pumps === a", at + steps);
-        assert.ok(differing(picture, await drawingPixels(page)) > 0, `${key} moves the signals`);
+        assert.ok(await changes(page, picture), `${key} moves the signals`);
     }
     // A tap on the drawing resumes on a touch screen; here Space does.
     const at = (await state(page)).pumps;
