@@ -24,6 +24,9 @@ def script(m):
     return "<script>\n" + code + "\n</script>" + tail
 
 
+# What only the served site has (manifest, icons, previews, the offline
+# worker) would be requests for files that are not there.
+html = re.sub(r'<!-- site:.*?<!-- /site -->\n', '<link rel="icon" href="data:,">\n', html, flags=re.S)
 html = re.sub(r'<link rel="stylesheet" href="([^"]+)">', style, html)
 html = re.sub(r'<script src="([^"]+)"(?: (data-engine)="[^"]+")?></script>', script, html)
 out.write_text(html, encoding="utf-8")

@@ -8,7 +8,8 @@ const fs = require("fs");
 const path = require("path");
 
 const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".css": "text/css",
-                ".wasm": "application/wasm", ".png": "image/png", ".svg": "image/svg+xml", ".json": "application/json" };
+                ".wasm": "application/wasm", ".png": "image/png", ".svg": "image/svg+xml", ".json": "application/json",
+                ".webmanifest": "application/manifest+json" };
 
 // Resolves to { url, port, close }; port 0 takes a free one.
 function serve(dir, port = 0) {

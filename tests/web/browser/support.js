@@ -55,4 +55,16 @@ function pageTests(prefix, required) {
     return env;
 }
 
-module.exports = { serve, launch, pageTests };
+// axe-core's findings on the page as it stands, every rule at every impact,
+// the minimum target size included; [] when it finds nothing.
+async function accessibilityViolations(page) {
+    await page.addScriptTag({ path: require.resolve("axe-core/axe.min.js") });
+    const violations = await page.evaluate(async () => {
+        const r = await window.axe.run(document, { resultTypes: ["violations"], rules: { "target-size": { enabled: true } } });
+        return r.violations.map((v) => `${v.id} (${v.impact}): ${v.help}: ` +
+                                       v.nodes.slice(0, 3).map((n) => n.target.join(" ")).join(", "));
+    });
+    return violations;
+}
+
+module.exports = { serve, launch, pageTests, accessibilityViolations };
