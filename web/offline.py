@@ -17,4 +17,5 @@ for p in files:
 names = ["./"] + [p.relative_to(site).as_posix() for p in files]
 text = template.read_text(encoding="utf-8")
 text = text.replace("@VERSION@", "site-" + digest.hexdigest()[:16]).replace("@FILES@", json.dumps(names))
-out.write_text(text, encoding="utf-8")
+if not out.exists() or out.read_text(encoding="utf-8") != text:
+    out.write_text(text, encoding="utf-8")

@@ -252,6 +252,10 @@
             labelLayer.style.fontSize = 11 * reading.fontScale + "px";
             problems.textContent = reading.errors.join("\n");
             if (reading.errors.length) problems.setAttribute("aria-label", "bad settings in the address");
+            // The panel's place first: the drawing takes what it leaves.
+            const place = () => placePanel(document.body, panel, reading.fontScale);
+            place();
+            window.addEventListener("resize", place);
             watchDeviceSize(stage, (w, h) => {
                 if (!started) {
                     started = true;

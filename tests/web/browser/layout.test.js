@@ -1,0 +1,59 @@
+// The pages on the devices people bring, from element boxes: at each viewport
+// profile the drawing is never covered and every control lies on screen.
+"use strict";
+
+const { test } = require("node:test");
+const assert = require("node:assert/strict");
+const { pageTests } = require("./support");
+
+const env = pageTests("zembrano", []);
+
+const profiles = [
+    { name: "full HD", width: 1920, height: 1080 },
+    { name: "Chromebook, projector text", width: 1366, height: 768, hash: "#line-width=2&font-scale=2" },
+    { name: "projector, largest text", width: 1024, height: 768, hash: "#font-scale=3" },
+    { name: "tablet upright", width: 768, height: 1024, touch: true },
+    { name: "phone", width: 390, height: 844, touch: true },
+];
+
+// Boxes in CSS pixels of the viewport: the drawing as it shows, the panel, and
+// every control with the nearest box that clips it.
+function boxes() {
+    const box = (e) => { const r = e.getBoundingClientRect(); return { left: r.left, top: r.top, right: r.right, bottom: r.bottom }; };
+    const stage = box(document.getElementById("stage"));
+    const drawing = box(document.getElementById("drawing"));
+    const shown = { left: Math.max(stage.left, drawing.left), top: Math.max(stage.top, drawing.top),
+                    right: Math.min(stage.right, drawing.right), bottom: Math.min(stage.bottom, drawing.bottom) };
+    const panel = document.getElementById("panel");
+    const controls = [...panel.querySelectorAll("input, button, output, pre")].map((c) => ({ id: c.id || c.textContent, ...box(c) }));
+    return { shown, panel: box(panel), controls, panelScrolls: panel.scrollHeight > panel.clientHeight + 1 || panel.scrollWidth > panel.clientWidth + 1,
+             fontSize: parseFloat(getComputedStyle(panel).fontSize), viewport: [innerWidth, innerHeight] };
+}
+
+const overlap = (a, b) => Math.max(0, Math.min(a.right, b.right) - Math.max(a.left, b.left)) *
+                          Math.max(0, Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top));
+
+test("Zembrano at every profile: the drawing uncovered, half the page at least, every control on screen", async () => {
+    for (const p of profiles) {
+        const page = await env.open(p.hash || "", { width: p.width, height: p.height, touch: p.touch });
+        await page.waitForFunction(() => Number(document.body.dataset.ticks || 0) >= 1, null, { timeout: 30000 });
+        const b = await page.evaluate(boxes);
+        const what = `${p.name} (${p.width}x${p.height}${p.hash || ""})`;
+        assert.equal(overlap(b.shown, b.panel), 0, `${what}: the panel covers the drawing`);
+        const area = (r) => (r.right - r.left) * (r.bottom - r.top);
+        assert.ok(area(b.shown) >= p.width * p.height / 2 - p.width, `${what}: the drawing has half the page`);
+        assert.ok(b.shown.right - b.shown.left >= Math.min(p.width, 360), `${what}: the drawing's width`);
+        assert.ok(!b.panelScrolls, `${what}: the panel shows all it holds`);
+        for (const c of b.controls) {
+            assert.ok(c.left >= 0 && c.top >= 0 && c.right <= p.width + 0.5 && c.bottom <= p.height + 0.5,
+                      `${what}: ${c.id} at ${[c.left, c.top, c.right, c.bottom].map(Math.round)} is off screen`);
+        }
+        // Upright pages put the panel below, wide ones beside, as the window does.
+        if (p.width > p.height) assert.ok(b.panel.left >= b.shown.right - 0.5, `${what}: the panel right of the drawing`);
+        else assert.ok(b.panel.top >= b.shown.bottom - 0.5 && b.shown.right - b.shown.left >= p.width - 0.5,
+                       `${what}: the panel below a drawing of the page's width`);
+        if (/font-scale=[23]/.test(p.hash || "")) assert.ok(b.fontSize > 13, `${what}: a larger font scale, larger text`);
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    }
+});
