@@ -1,7 +1,8 @@
 #pragma once
-// A carpet window with no screen behind it, for weaver-render and tests: its
-// client area has exactly the size asked for (no frame, so no minimum outer
-// size applies), it counts beeps and pumps, and lets a caller act at a pump.
+// A carpet window with no screen behind it, for weaver-render, tests and the
+// page (which derives its window from this one): its client area has exactly
+// the size asked for (no frame, so no minimum outer size applies), it counts
+// beeps and pumps, and lets a caller act at a pump.
 
 #include <functional>
 
@@ -12,6 +13,13 @@ namespace carpet {
 class MemoryWindow : public Window {
 public:
     MemoryWindow(int clientWidth, int clientHeight) : width_(clientWidth), height_(clientHeight) {
+        raster_.Resize(width_, height_);
+    }
+
+    // A new client area: the raster takes the size (and is cleared).
+    void ResizeClient(int clientWidth, int clientHeight) {
+        width_ = clientWidth;
+        height_ = clientHeight;
         raster_.Resize(width_, height_);
     }
 

@@ -96,4 +96,10 @@ std::string SizeRule() {
            " pixels";
 }
 
+std::string SeedRule() { return "a whole number 0.." + std::to_string(kMaxSeed); }
+
+std::string NotValid(std::string_view name, std::string_view value, std::string_view rule) {
+    return std::string(name) + ": '" + std::string(value) + "' is not " + std::string(rule);
+}
+
 }  // namespace host::args

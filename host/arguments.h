@@ -38,5 +38,12 @@ Status Size(std::string_view text, int& width, int& height);
 bool SizeAllowed(long long width, long long height);
 // "WxH with whole numbers 1..16384, at most 100000000 pixels"
 std::string SizeRule();
+// A seed: "a whole number 0..4294967295".
+inline constexpr long long kMaxSeed = 4294967295LL;
+std::string SeedRule();
+
+// How the tools and the pages say that a value breaks its rule:
+// "NAME: 'VALUE' is not RULE" (a tool names "--seed", an address "seed").
+std::string NotValid(std::string_view name, std::string_view value, std::string_view rule);
 
 }  // namespace host::args

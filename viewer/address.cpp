@@ -2,31 +2,13 @@
 
 #include <iterator>
 
+#include "host/address.h"
 #include "host/numeric.h"
 #include "viewer/panel_design.h"
 
 namespace viewer {
 
 namespace {
-
-std::string Decode(std::string_view text) {
-    std::string out;
-    auto hex = [](char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
-            out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 // The tool's messages name "--key"; an address names "key".
 std::string Plain(std::string message) {
@@ -42,22 +24,16 @@ constexpr const char* kValued[] = {"size",       "speed", "slowdown", "arg-y",  
 AddressReading ReadAddress(std::string_view hash) {
     AddressReading reading;
     PageSettings& s = reading.settings;
-    if (!hash.empty() && hash.front() == '#') hash.remove_prefix(1);
     // The good parts as the tool's arguments; each new part is tried with them.
     std::vector<std::string> args;
     auto parse = [](std::vector<std::string> a) {
         a.insert(a.end(), {"--dump", "address"});
         return ParseRenderArguments(a);
     };
-    while (!hash.empty()) {
-        const std::size_t amp = hash.find('&');
-        const std::string_view part = hash.substr(0, amp);
-        hash = amp == std::string_view::npos ? std::string_view() : hash.substr(amp + 1);
-        if (part.empty()) continue;
-        const std::size_t eq = part.find('=');
-        const std::string key = Decode(part.substr(0, eq));
-        const bool bare = eq == std::string_view::npos;
-        const std::string value = bare ? std::string() : Decode(part.substr(eq + 1));
+    for (const host::AddressPart& part : host::AddressParts(hash)) {
+        const std::string& key = part.key;
+        const bool bare = part.bare;
+        const std::string& value = part.value;
 
         if (key == "lorentz" || key == "tracing" || key == "paused") {
             bool on;

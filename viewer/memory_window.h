@@ -143,8 +143,8 @@ private:
     std::array<int, 4> scroll_ = {panel::kScrolls[0].value, panel::kScrolls[1].value, panel::kScrolls[2].value,
                                   panel::kScrolls[3].value};
     std::array<bool, 2> checked_ = {false, false};  // Check3, Check4
-    int standpointOption_ = 1;
-    int viewOption_ = 3;
+    int standpointOption_ = panel::kFrames[0].options[0].selected ? 1 : 2;
+    int viewOption_ = panel::kFrames[1].options[0].selected ? 3 : 4;
     std::array<std::string, 4> captions_ = {panel::kCaptions[0].caption, panel::kCaptions[1].caption,
                                             panel::kCaptions[2].caption, panel::kCaptions[3].caption};
     std::array<LabelPlacement, 5> labels_{};

@@ -1,26 +1,10 @@
 #include "viewer/panel_design.h"
 
+#include "viewer/svg.h"
+
 #include <cstdio>
 
 namespace viewer::panel {
-
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
 
 namespace {
 
@@ -53,7 +37,7 @@ std::string DesignJson() {
     });
     const std::string axes = List(kAxes, [](const AxisDesign& d) {
         return "{\"name\":" + Str(d.name) + ",\"caption\":" + Str(d.caption) + ",\"moving\":" +
-               (d.moving ? "true" : "false") + "}";
+               (d.moving ? "true" : "false") + ",\"colour\":" + Str(HexText(AxisColour(d)).c_str()) + "}";
     });
     const std::string frames = List(kFrames, [](const FrameDesign& f) {
         return "{\"name\":" + Str(f.name) + ",\"caption\":" + Str(f.caption) + ",\"key\":" + Str(f.key) +
@@ -71,7 +55,8 @@ std::string DesignJson() {
         return "{\"name\":" + Str(b.name) + ",\"caption\":" + Str(b.caption) + ",\"toolTip\":" + Str(b.toolTip) +
                ",\"rect\":" + Rect(b.rect) + "}";
     });
-    return "{\"panelWidth\":" + std::to_string(kPanelWidthTwips) + ",\"readout\":" +
+    return "{\"panelWidth\":" + std::to_string(kPanelWidthTwips) + ",\"labelPixels\":" +
+           std::to_string(kLabelPixels) + ",\"readout\":" +
            Rect({120, kReadoutTop, kReadoutWidth, kReadoutHeight}) + ",\"scrolls\":" + scrolls +
            ",\"captions\":" + captions + ",\"axes\":" + axes + ",\"frames\":" + frames + ",\"checks\":" + checks +
            ",\"buttons\":" + buttons + "}";

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "host/json.h"
+
 #include "viewer/viewer.h"
 
 namespace viewer::panel {
@@ -20,6 +22,11 @@ inline constexpr int kStepsPerShiftStep = 10;
 
 inline constexpr host::Colour kButtonColour = host::ColourRgb(255, 255, 192);
 inline constexpr host::Colour kMovingAxisColour = host::ColourRgb(0, 255, 255);
+// The rest system's axis labels, as pictures and pages draw them (the window
+// takes its palette's highlighted text, white on the usual themes).
+inline constexpr host::Colour kStillAxisColour = host::ColourRgb(255, 255, 255);
+// The axis labels' font in pixels at font scale 1.
+inline constexpr int kLabelPixels = 11;
 
 // Rectangles in twips: left, top, width, height.
 struct TwipsRect {
@@ -62,6 +69,8 @@ struct AxisDesign {
     int width, height;
     bool moving;  // the moving system's axes are cyan
 };
+
+inline constexpr host::Colour AxisColour(const AxisDesign& d) { return d.moving ? kMovingAxisColour : kStillAxisColour; }
 
 inline constexpr AxisDesign kAxes[] = {
     {"x_as", "x", 100, 200, false},         {"t_as", "t", 100, 200, false},
@@ -125,12 +134,11 @@ inline constexpr ButtonDesign kButtons[] = {
 };
 
 // The whole table as JSON, the handlers left out, for the page:
-// {"panelWidth", "readout": rect, "scrolls": [...], "captions": [...],
+// {"panelWidth", "labelPixels", "readout": rect, "scrolls": [...], "captions": [...],
 //  "axes": [...], "frames": [...], "checks": [...], "buttons": [...]},
 // rectangles as [left, top, width, height] in twips.
 std::string DesignJson();
 
-// Text as a JSON string, quotes included.
-std::string JsonString(const std::string& text);
+using host::JsonString;
 
 }  // namespace viewer::panel

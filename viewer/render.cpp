@@ -2,6 +2,7 @@
 
 #include "host/arguments.h"
 #include "host/numeric.h"
+#include "viewer/panel_design.h"
 
 namespace viewer {
 
@@ -30,8 +31,11 @@ struct IntOption {
 };
 
 constexpr IntOption kIntOptions[] = {
-    {"--speed", &RenderOptions::speed, -18, 18},       {"--slowdown", &RenderOptions::slowdown, -6, 6},
-    {"--arg-y", &RenderOptions::argY, 0, 360},          {"--mod-y", &RenderOptions::modY, 10, 120},
+    // The scroll bars' ranges, in the panel's order.
+    {"--speed", &RenderOptions::speed, panel::kScrolls[0].minimum, panel::kScrolls[0].maximum},
+    {"--slowdown", &RenderOptions::slowdown, panel::kScrolls[1].minimum, panel::kScrolls[1].maximum},
+    {"--arg-y", &RenderOptions::argY, panel::kScrolls[2].minimum, panel::kScrolls[2].maximum},
+    {"--mod-y", &RenderOptions::modY, panel::kScrolls[3].minimum, panel::kScrolls[3].maximum},
     {"--runs", &RenderOptions::runs, 1, kMaxRuns},      {"--steps", &RenderOptions::steps, 1, 2147483647},
 };
 
@@ -44,6 +48,12 @@ constexpr FlagOption kFlagOptions[] = {
     {"--lorentz", &RenderOptions::lorentz},
     {"--tracing", &RenderOptions::tracing},
 };
+
+// "-18..18 (0)": a scroll bar's range and its value as designed.
+std::string ScrollRange(int i) {
+    const panel::ScrollDesign& d = panel::kScrolls[i];
+    return std::to_string(d.minimum) + ".." + std::to_string(d.maximum) + " (" + std::to_string(d.value) + ")";
+}
 
 }  // namespace
 
@@ -72,10 +82,10 @@ const std::string& RenderUsage() {
         "  --size WxH              client area of the main window in pixels, panel included (1024x720);\n"
         "                          each side 1.." + std::to_string(host::args::kMaxSide) + ", at most " +
         std::to_string(host::args::kMaxPixels) + " pixels in all\n"
-        "  --speed N               v/c scroll bar, -18..18 (0); v/c = N x 0.05\n"
-        "  --slowdown N            SloDwn scroll bar, -6..6 (0); SloDwn = 1000 x 1.5^N\n"
-        "  --arg-y N               projection angle of the y axis in degrees, 0..360 (300)\n"
-        "  --mod-y N               projection size of the y axis in hundredths, 10..120 (45)\n"
+        "  --speed N               v/c scroll bar, " + ScrollRange(0) + "; v/c = N x 0.05\n"
+        "  --slowdown N            SloDwn scroll bar, " + ScrollRange(1) + "; SloDwn = 1000 x 1.5^N\n"
+        "  --arg-y N               projection angle of the y axis in degrees, " + ScrollRange(2) + "\n"
+        "  --mod-y N               projection size of the y axis in hundredths, " + ScrollRange(3) + "\n"
         "  --view 2d|3d            (3d)\n"
         "  --standpoint rest|moving  (rest)\n"
         "  --lorentz               show the Lorentz diagram\n"
@@ -240,11 +250,7 @@ void Rendering::Run() {
 
 SettingList Rendering::Settings() const { return SettingsOf(engine_, *window_, options_.fontScale); }
 
-std::string Rendering::SettingsText() const {
-    std::string text;
-    for (const auto& [key, value] : Settings()) text += key + ": " + value + "\n";
-    return text;
-}
+std::string Rendering::SettingsText() const { return viewer::SettingsText(Settings()); }
 
 std::string Rendering::DumpText() const {
     const ViewerState& s = engine_.State();

@@ -9,6 +9,7 @@
 
 #include "viewer/frame_record.h"
 #include "viewer/memory_window.h"
+#include "viewer/panel_design.h"
 #include "viewer/settings.h"
 
 namespace viewer {
@@ -16,12 +17,13 @@ namespace viewer {
 struct RenderOptions {
     int width = 1024;  // client area in pixels, the panel's strip included
     int height = 720;
-    int speed = 0;     // HScroll1
-    int slowdown = 0;  // HScroll2
-    int argY = 300;    // HScroll3
-    int modY = 45;     // HScroll4
-    bool view2D = false;
-    bool moving = false;
+    // The panel's controls, as designed.
+    int speed = panel::kScrolls[0].value;
+    int slowdown = panel::kScrolls[1].value;
+    int argY = panel::kScrolls[2].value;
+    int modY = panel::kScrolls[3].value;
+    bool view2D = panel::kFrames[1].options[1].selected;
+    bool moving = panel::kFrames[0].options[1].selected;
     bool lorentz = false;
     bool tracing = false;
     int runs = 1;

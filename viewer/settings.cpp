@@ -32,4 +32,10 @@ std::string SettingsTag(const Viewer& engine, const Window& window) {
     return tag;
 }
 
+std::string SettingsText(const SettingList& settings) {
+    std::string text;
+    for (const auto& [key, value] : settings) text += key + ": " + value + "\n";
+    return text;
+}
+
 }  // namespace viewer

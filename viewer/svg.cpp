@@ -22,16 +22,6 @@ std::string Num(double x) {
     return s == "-0" ? "0" : s;
 }
 
-std::string Hex(host::Colour c) {
-    static const char digits[] = "0123456789abcdef";
-    const unsigned rgb[] = {c & 0xFFu, (c >> 8) & 0xFFu, (c >> 16) & 0xFFu};  // 0xBBGGRR
-    std::string out = "#";
-    for (const unsigned v : rgb) {
-        out += digits[v >> 4];
-        out += digits[v & 15];
-    }
-    return out;
-}
 
 std::string Escaped(const std::string& text) {
     std::string out;
@@ -59,6 +49,17 @@ bool Meets(double x0, double y0, double x1, double y1, int width, int height) {
 
 }  // namespace
 
+std::string HexText(host::Colour c) {
+    static const char digits[] = "0123456789abcdef";
+    const unsigned rgb[] = {c & 0xFFu, (c >> 8) & 0xFFu, (c >> 16) & 0xFFu};  // 0xBBGGRR
+    std::string out = "#";
+    for (const unsigned v : rgb) {
+        out += digits[v >> 4];
+        out += digits[v & 15];
+    }
+    return out;
+}
+
 int LabelPixels(double fontScale) { return static_cast<int>(std::lround(kLabelPixels * fontScale)); }
 
 std::vector<SvgLabel> PlacedLabels(const MemoryWindow& window, const host::Raster& raster) {
@@ -67,7 +68,7 @@ std::vector<SvgLabel> PlacedLabels(const MemoryWindow& window, const host::Raste
         const LabelPlacement& at = window.Label(static_cast<AxisLabel>(i));
         if (!at.visible || at.placements == 0) continue;
         out.push_back({raster.ToPixelX(at.left), raster.ToPixelY(at.top), panel::kAxes[i].caption,
-                       panel::kAxes[i].moving ? panel::kMovingAxisColour : host::ColourRgb(255, 255, 255)});
+                       panel::AxisColour(panel::kAxes[i])});
     }
     return out;
 }
@@ -81,7 +82,7 @@ std::string SvgText(const FrameRecord& record, const host::Raster& raster, int w
                       "px\" viewBox=\"0 0 " + w + " " + h + "\">\n"
                       "<title>Zembrano light clocks</title>\n<desc>" + Escaped(description) + "</desc>\n"
                       "<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"" +
-                      Hex(raster.Background()) + "\" stroke=\"none\"/>\n";
+                      HexText(raster.Background()) + "\" stroke=\"none\"/>\n";
     const double unit = raster.ToPixelX(1) - raster.ToPixelX(0);
     for (const FrameRecord::Item& item : record.Items()) {
         const double o = Centre(item.pen);
@@ -92,13 +93,13 @@ std::string SvgText(const FrameRecord& record, const host::Raster& raster, int w
         const auto atY = [&](float y) { return host::RoundHalfEven(raster.ToPixelY(y)) + o; };
         const double ax = atX(item.x1), ay = atY(item.y1);
         const double pen = item.pen;
-        const std::string stroke = "\" stroke=\"" + Hex(item.colour) + "\" stroke-width=\"" + std::to_string(item.pen);
+        const std::string stroke = "\" stroke=\"" + HexText(item.colour) + "\" stroke-width=\"" + std::to_string(item.pen);
         switch (item.kind) {
             case FrameRecord::Kind::Point: {
                 const double x = ax - pen / 2, y = ay - pen / 2;
                 if (!Meets(x, y, x + pen, y + pen, width, height)) break;
                 svg += "<rect x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" width=\"" + std::to_string(item.pen) +
-                       "\" height=\"" + std::to_string(item.pen) + "\" fill=\"" + Hex(item.colour) +
+                       "\" height=\"" + std::to_string(item.pen) + "\" fill=\"" + HexText(item.colour) +
                        "\" stroke=\"none\"/>\n";
                 break;
             }
@@ -123,7 +124,7 @@ std::string SvgText(const FrameRecord& record, const host::Raster& raster, int w
     }
     // Each label's text hangs from the top of its box, as it is drawn on the picture.
     for (const SvgLabel& label : labels) {
-        svg += "<text x=\"" + Num(label.x) + "\" y=\"" + Num(label.y) + "\" fill=\"" + Hex(label.colour) +
+        svg += "<text x=\"" + Num(label.x) + "\" y=\"" + Num(label.y) + "\" fill=\"" + HexText(label.colour) +
                "\" font-family=\"sans-serif\" font-weight=\"bold\" font-size=\"" + std::to_string(fontPixels) +
                "px\" dominant-baseline=\"text-before-edge\">" + Escaped(label.text) + "</text>\n";
     }

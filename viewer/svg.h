@@ -24,10 +24,12 @@ std::vector<SvgLabel> PlacedLabels(const MemoryWindow& window, const host::Raste
 
 // How large the labels are drawn: 11 pixels (8.25 points at 96 dots per
 // inch) times the font scale, and the box each is drawn in.
-inline constexpr int kLabelPixels = 11;
+using panel::kLabelPixels;
 inline constexpr double kLabelBoxWidth = 64;
 inline constexpr double kLabelBoxHeight = 16;
 int LabelPixels(double fontScale);
+// "#rrggbb", as SVG and CSS write a colour.
+std::string HexText(host::Colour c);
 
 // `width` x the raster's height pixels: a background rectangle, every
 // visible point (a square), line and circle in painting order at the pixels

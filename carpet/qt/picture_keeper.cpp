@@ -1,6 +1,7 @@
 #include "carpet/qt/picture_keeper.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -21,20 +22,6 @@ PictureKeeper::PictureKeeper(QWidget& window, std::function<Picture()> picture)
     titleTimer_.setSingleShot(true);
     titleTimer_.setInterval(kTitleMs);
     connect(&titleTimer_, &QTimer::timeout, this, [this] { window_.setWindowTitle(title_); });
-}
-
-bool PictureKeeper::HandleKey(const QKeyEvent& event) {
-    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
-    // A held key saves or copies once, not once per repeat.
-    if (event.key() == Qt::Key_S && (mods == Qt::NoModifier || mods == Qt::ShiftModifier || mods == Qt::ControlModifier)) {
-        if (!event.isAutoRepeat()) Save();
-        return true;
-    }
-    if (event.key() == Qt::Key_C && mods == Qt::ControlModifier) {
-        if (!event.isAutoRepeat()) Copy();
-        return true;
-    }
-    return false;
 }
 
 QString PictureKeeper::Folder() {

@@ -1,10 +1,10 @@
 #pragma once
-// Keeps the carpet on screen: S or Ctrl+S saves it as PNG, with the chunks
-// that make it again, into the pictures folder's MORVA subfolder; Ctrl+C
-// copies it. Where it went, or why it could not, is said in the window title
+// Keeps the carpet on screen (the keys are carpet::Commands'): saves it as
+// PNG, with the chunks that make it again, into the pictures folder's MORVA
+// subfolder, or copies it. Where it went, or why it could not, is said in the window title
 // for a few seconds: nothing is painted over the carpet.
 
-#include <QKeyEvent>
+#include <QImage>
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -24,8 +24,6 @@ public:
 
     PictureKeeper(QWidget& window, std::function<Picture()> picture);
 
-    // True when the key was one of the keeper's and has been acted on.
-    bool HandleKey(const QKeyEvent& event);
     // The path written, or empty after a failure (said in the title).
     QString Save();
     void Copy();

@@ -8,6 +8,7 @@
 
 #include "carpet/origin.h"
 #include "host/colour.h"
+#include "host/qt/input.h"
 #include "host/qt/raster_image.h"
 #include "host/qt/window_size.h"
 
@@ -16,8 +17,6 @@ namespace carpet::qt {
 namespace {
 constexpr int kStartWidth = 1024;  // logical pixels of the client area at start
 constexpr int kStartHeight = 640;
-
-QColor ToQColor(host::Colour c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 QFont InfoFont() {
     // Courier New where the system has it, otherwise a metric-compatible
@@ -57,8 +56,8 @@ WeaverWindow::WeaverWindow(Mode mode, QWidget* parent)
     text1_->setFont(InfoFont());
     QPalette pal = text1_->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        pal.setColor(group, QPalette::Base, ToQColor(host::ColourRgb(255, 255, 192)));
-        pal.setColor(group, QPalette::Text, ToQColor(host::ColourRgb(0, 0, 255)));
+        pal.setColor(group, QPalette::Base, host::qt::ToQColor(host::ColourRgb(255, 255, 192)));
+        pal.setColor(group, QPalette::Text, host::qt::ToQColor(host::ColourRgb(0, 0, 255)));
     }
     text1_->setPalette(pal);
     text1_->move(0, 0);
@@ -66,6 +65,7 @@ WeaverWindow::WeaverWindow(Mode mode, QWidget* parent)
     timer_ = std::make_unique<host::qt::GuardedTimer>(platform_, [this] { engine_->Timer1_Timer(); });
     engine_ = std::make_unique<Carpet>(*this, random_);
     keeper_ = std::make_unique<PictureKeeper>(*this, [this] { return Picture(); });
+    commands_ = std::make_unique<Commands>([this](int button) { engine_->Form_MouseDown(button); });
 
     const double tpp = host::qt::TwipsPerPixel(*this);
     const QSize floor(static_cast<int>(std::ceil(kMinOuterWidthTwips / tpp)),
@@ -187,28 +187,40 @@ void WeaverWindow::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    // Saving and copying read the surface only: the image goes on as it was.
-    if (!platform_.Ended() && keeper_->HandleKey(*event)) {
-        event->accept();
-        return;
-    }
-    if (host::qt::FullScreenKey(*this, *event)) {
+    const host::input::Answer answer = commands_->Key(host::qt::KeyPressOf(*event, this));
+    if (answer.taken && CarryOut(answer.action)) {
         event->accept();
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
+bool WeaverWindow::CarryOut(host::input::Action action) {
+    switch (action) {
+        case host::input::Action::None:
+            return true;
+        // Saving and copying read the surface only: the image goes on as it was.
+        case host::input::Action::SavePicture:
+            if (!platform_.Ended()) keeper_->Save();
+            return true;
+        case host::input::Action::CopyPicture:
+            if (!platform_.Ended()) keeper_->Copy();
+            return true;
+        default:
+            return host::qt::FullScreenAction(*this, action);
+    }
+}
+
 void WeaverWindow::mousePressEvent(QMouseEvent* event) {
     if (mode_ == Mode::Screensaver) return;
-    int button = 0;
+    host::input::Pointer pointer;
     switch (event->button()) {
-        case Qt::LeftButton: button = 1; break;
-        case Qt::RightButton: button = 2; break;
-        case Qt::MiddleButton: button = 4; break;
+        case Qt::LeftButton: pointer = host::input::Pointer::Left; break;
+        case Qt::RightButton: pointer = host::input::Pointer::Right; break;
+        case Qt::MiddleButton: pointer = host::input::Pointer::Middle; break;
         default: return;
     }
-    platform_.Handle([this, button] { engine_->Form_MouseDown(button); });
+    platform_.Handle([this, pointer] { commands_->Pointer(pointer); });
 }
 
 void WeaverWindow::closeEvent(QCloseEvent* event) {

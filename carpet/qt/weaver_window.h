@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "carpet/carpet.h"
+#include "carpet/commands.h"
 #include "carpet/qt/picture_keeper.h"
 #include "host/qt/canvas.h"
 #include "host/qt/full_screen.h"
@@ -68,6 +69,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The commands' platform actions; false when the window has none for it.
+    bool CarryOut(host::input::Action action);
+
     const Mode mode_;
     host::qt::Canvas* canvas_;
     QPlainTextEdit* text1_;
@@ -77,6 +81,7 @@ private:
     host::Random random_;
     std::unique_ptr<Carpet> engine_;
     std::unique_ptr<PictureKeeper> keeper_;
+    std::unique_ptr<Commands> commands_;
 };
 
 }  // namespace carpet::qt

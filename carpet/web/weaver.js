@@ -1,80 +1,22 @@
-// The MORVA page: forwards the mouse, touch, keys and the canvas's size to the
-// engine (weaver_page.cpp), shows the info text over the canvas, saves the
-// carpet as PNG and copies its address. The address is the page's state:
-// #seed=N starts the sequence with seed N at the window's size;
-// #seed=N&size=WxH shows exactly the carpet weaver-render writes and stops.
+// The MORVA page: passes its address, raw keys, the mouse, touches and the
+// canvas's size to the engine (weaver_page.cpp, whose carpet::Commands decide
+// what they do), shows the info text over the canvas, and carries out what
+// the commands ask of a page: save the carpet as PNG, copy it or its address.
+// The address is the page's state: #seed=N starts the sequence with seed N at
+// the window's size; #seed=N&size=WxH shows exactly the carpet weaver-render
+// writes and stops.
 "use strict";
 
 (function () {
     const stage = document.getElementById("stage");
     const canvas = document.getElementById("canvas");
     const info = document.getElementById("info");
-    const message = document.getElementById("message");
-    const title = document.title;
+    const say = createSay(document.getElementById("message"), " - ");
 
-    // Numbers in the address take the render tools' one plain form.
-    const wholePattern = /^(0|[1-9][0-9]*)$/;
-    const maxSide = 16384, maxPixels = 100000000;
-
-    function readAddress(hash) {
-        const link = { seed: -1, width: 0, height: 0, errors: [] };
-        const text = hash.replace(/^#/, "");
-        if (!text) return link;
-        for (const part of text.split("&")) {
-            if (!part) continue;
-            const eq = part.indexOf("=");
-            const key = decodeURIComponent(eq < 0 ? part : part.slice(0, eq));
-            const value = decodeURIComponent(eq < 0 ? "" : part.slice(eq + 1));
-            if (key === "seed") {
-                if (wholePattern.test(value) && Number(value) <= 4294967295) link.seed = Number(value);
-                else link.errors.push(`seed must be a whole number 0..4294967295, not "${value}"`);
-            } else if (key === "size") {
-                const m = /^([1-9][0-9]*)x([1-9][0-9]*)$/.exec(value);
-                const w = m ? Number(m[1]) : 0, h = m ? Number(m[2]) : 0;
-                if (m && w <= maxSide && h <= maxSide && w * h <= maxPixels) {
-                    link.width = w;
-                    link.height = h;
-                } else {
-                    link.errors.push(`size must be WxH with whole numbers 1..${maxSide}, at most ${maxPixels} pixels, not "${value}"`);
-                }
-            } else {
-                link.errors.push(`unknown setting "${key}" (the address takes seed and size)`);
-            }
-        }
-        if (link.width && link.seed < 0) {
-            link.errors.push("size needs a seed");
-            link.width = link.height = 0;
-        }
-        return link;
-    }
-
-    let link = readAddress(location.hash);
-    // A carpet shown from a link with a size waits there until clicked.
-    let linkCarpet = link.width > 0;
-    let ticking = false, images = 0, started = false, windowSize = [1, 1];
-    let saying = null;
-
-    function say(text, sticky) {
-        message.textContent = text;
-        message.hidden = false;
-        document.title = title + " - " + text;
-        clearTimeout(saying);
-        if (!sticky) saying = setTimeout(() => { message.hidden = true; document.title = title; }, 4000);
-    }
-
-    function onTimer() {
-        if (ticking || (linkCarpet && images > 0)) return;
-        ticking = true;
-        Module.ccall("weaver_tick", null, [], [], { async: true }).then(() => {
-            ticking = false;
-            images = Module._weaver_images();
-            // Images shown so far, for whoever drives the page.
-            document.body.dataset.images = images;
-        });
-    }
+    let link = null, images = 0, started = false;
 
     function layoutCanvas() {
-        if (linkCarpet) {
+        if (link && link.link) {
             // W x H device pixels, scaled down to fit a smaller window.
             const w = link.width / devicePixelRatio, h = link.height / devicePixelRatio;
             const k = Math.min(1, stage.clientWidth / w, stage.clientHeight / h);
@@ -85,6 +27,12 @@
             canvas.style.height = "100%";
         }
     }
+
+    const onTimer = startTicks(() => Module.ccall("weaver_tick", null, [], [], { async: true }), () => true, () => {
+        images = Module._weaver_images();
+        // Images shown so far, for whoever drives the page.
+        document.body.dataset.images = images;
+    });
 
     var Module = (window.Module = {
         noInitialRun: true,
@@ -100,62 +48,46 @@
                     info.style.height = height / devicePixelRatio + "px";
                 }
             },
+            // A link's carpet was left: the canvas takes the window's size.
+            link(shown) {
+                link.link = shown !== 0;
+                layoutCanvas();
+            },
         },
         onRuntimeInitialized() {
             Module.host = createPageHost(Module, canvas, onTimer);
-            Module.weaver = {
-                mouseDown: Module._weaver_mouse_down,
-                resize: Module._weaver_resize,
-            };
+            // The address goes to the engine as it stands; it reads it with weaver-render's rules.
+            link = JSON.parse(Module.ccall("weaver_read", "string", ["string"], [location.hash]));
             for (const e of link.errors) say(e, true);
             watchDeviceSize(stage, (w, h) => {
-                windowSize = [w, h];
                 layoutCanvas();
                 if (!started) {
                     started = true;
                     Module.startedAt = performance.now();
-                    if (linkCarpet) Module._weaver_start(link.width, link.height, link.seed, 1);
-                    else Module._weaver_start(w, h, link.seed, 0);
+                    Module._weaver_start(w, h);
                     Module._weaver_snapshot();  // the first fill, at once
-                } else if (!linkCarpet) {
+                } else {
                     Module._weaver_resize(w, h);
                 }
             });
         },
     });
 
-    // Leaves a link's carpet: the sequence goes on from the next seed at the window's size.
-    function leaveLinkCarpet() {
-        linkCarpet = false;
-        layoutCanvas();
-        Module._weaver_free_seed();
-        Module._weaver_resize(windowSize[0], windowSize[1]);
-        return true;
-    }
-
-    function mouseDown(button) {
-        if (!started) return;
-        if (linkCarpet) {
-            if (images > 0) leaveLinkCarpet();
-            return;
-        }
-        Module._weaver_mouse_down(button);
-    }
-
+    const pointer = (which) => { if (started) Module._weaver_pointer(which); };
     stage.addEventListener("contextmenu", (e) => e.preventDefault());
-    // Mouse buttons as in the window; on a touch screen a tap is the left
-    // button and a long press the right.
+    // Mouse buttons as in the window; on a touch screen a tap and a long
+    // press, which the commands take as the left and the right button.
     let press = null;
     stage.addEventListener("pointerdown", (e) => {
         if (e.pointerType === "mouse") {
             const button = { 0: 1, 1: 4, 2: 2 }[e.button];
-            if (button) mouseDown(button);
+            if (button) pointer(button);
             if (e.button === 1) e.preventDefault();  // no autoscroll
             return;
         }
         clearTimeout(press && press.timer);
         press = { x: e.clientX, y: e.clientY, long: false };
-        press.timer = setTimeout(() => { press.long = true; mouseDown(2); }, 500);
+        press.timer = setTimeout(() => { press.long = true; pointer(9); }, 500);
     });
     stage.addEventListener("pointermove", (e) => {
         if (press && Math.hypot(e.clientX - press.x, e.clientY - press.y) > 12) {
@@ -166,7 +98,7 @@
     const endPress = (e, cancelled) => {
         if (!press || e.pointerType === "mouse") return;
         clearTimeout(press.timer);
-        if (!press.long && !cancelled) mouseDown(1);
+        if (!press.long && !cancelled) pointer(8);
         press = null;
     };
     stage.addEventListener("pointerup", (e) => endPress(e, false));
@@ -213,35 +145,20 @@
     }
 
     // The address that makes the carpet on screen again.
-    function carpetAddress() {
-        const seed = Module._weaver_image_seed();
-        if (seed < 0) return null;
-        return location.href.replace(/#.*$/, "") + `#seed=${seed}&size=${Module._weaver_width()}x${Module._weaver_height()}`;
+    function copyAddress() {
+        const made = Module.UTF8ToString(Module._weaver_address());
+        if (!made) return say("no carpet on screen yet");
+        const address = location.href.replace(/#.*$/, "") + "#" + made;
+        navigator.clipboard.writeText(address).then(() => say("copied " + address), () => say(address, true));
     }
 
-    window.addEventListener("keydown", (e) => {
-        if (!started) return;
-        const key = e.key.toLowerCase();
-        if (key === "s" && !e.altKey && !e.metaKey) {
-            e.preventDefault();
-            save();
-        } else if (key === "c" && (e.ctrlKey || e.metaKey) && !e.altKey) {
-            e.preventDefault();
-            copy();
-        } else if (key === "l" && !e.ctrlKey && !e.altKey && !e.metaKey) {
-            const address = carpetAddress();
-            if (!address) return say("no carpet on screen yet");
-            navigator.clipboard.writeText(address).then(() => say("copied " + address), () => say(address, true));
-        } else {
-            fullScreenKey(e);
-        }
-    });
+    // What the commands ask of the page.
+    forwardKeys((key, mods, repeat, focus) => (started ? Module._weaver_key(key, mods, repeat, focus) : 0),
+                { [hostActions.savePicture]: save, [hostActions.copyPicture]: copy,
+                  [hostActions.copyAddress]: copyAddress });
 
     // A new address in the same page: start again from it.
     window.addEventListener("hashchange", () => location.reload());
 
-    const script = document.createElement("script");
-    script.src = document.currentScript.dataset.engine;
-    script.onerror = () => say("cannot load the engine (" + script.src + ")", true);
-    if (document.currentScript.dataset.engine) document.body.appendChild(script);
+    loadEngine(document.currentScript, say);
 })();

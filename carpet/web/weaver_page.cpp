@@ -1,6 +1,7 @@
 // Form1 in a page: the MORVA carpets on the browser host. The page (weaver.js)
-// forwards the mouse, the size of its canvas in device pixels and the timer's
-// ticks; the info text is an element over the canvas. One engine per page.
+// forwards its address, raw keys and pointers (carpet::Commands decides what
+// they do), the size of its canvas in device pixels and the timer's ticks;
+// the info text is an element over the canvas. One engine per page.
 
 #include <emscripten.h>
 
@@ -8,12 +9,17 @@
 #include <memory>
 #include <string>
 
+#include "carpet/address.h"
 #include "carpet/carpet.h"
+#include "carpet/commands.h"
+#include "carpet/memory_window.h"
 #include "carpet/origin.h"
+#include "host/json.h"
 #include "host/random.h"
 #include "host/version.h"
 #include "host/web/page_host.h"
 
+EM_JS(void, weaver_page_link, (int shown), { Module.page.link(shown); });
 EM_JS(void, weaver_page_text, (int visible, const char* text, int width, int height),
       { Module.page.text(visible, text ? UTF8ToString(text) : null, width, height); });
 
@@ -51,56 +57,86 @@ private:
     bool fixed_ = false;
 };
 
-class PageWindow final : public Window {
+class PageWindow final : public MemoryWindow {
 public:
-    PageWindow() : host_(raster_), timer_(kTimer1), engine_(*this, random_) {}
+    PageWindow(int width, int height)
+        : MemoryWindow(width, height), host_(MemoryWindow::Surface()), timer_(kTimer1), engine_(*this, random_),
+          commands_([this](int button) { MouseDown(button); }) {
+        MemoryWindow::SetTextVisible(true);
+    }
 
     Carpet& Engine() noexcept { return engine_; }
     host::web::PageHost& Host() noexcept { return host_; }
     SeriesRandom& Random() noexcept { return random_; }
-    // The client area in device pixels: the raster takes the new size.
-    void SetClientSize(int width, int height) {
-        width_ = width;
-        height_ = height;
-        raster_.Resize(width, height);
+    const Commands& Input() const noexcept { return commands_; }
+    // A link's carpet stands on the canvas, at the link's size, until clicked.
+    bool LinkShown() const noexcept { return linkShown_; }
+    void ShowLink() noexcept { linkShown_ = true; }
+    // The browser window's drawing area, kept while a link's carpet is shown.
+    void SetWindowSize(int width, int height) {
+        windowWidth_ = width;
+        windowHeight_ = height;
+        if (!linkShown_) Resize(width, height);
     }
-
-    host::Raster& Surface() override { return raster_; }
-    void PumpEvents() override { host_.PumpEvents(); }
+    // host::Host: the page's pump, beep and end. A page has no frame: its
+    // outer size is its client area, which it cannot make larger.
+    void PumpEvents() override {
+        MemoryWindow::PumpEvents();
+        host_.PumpEvents();
+    }
     void KeepAnswering() override { host_.KeepAnswering(); }
     void Beep() override { host_.Beep(); }
     void EndProgram() override { host_.EndProgram(); }
-    host::WindowState State() const override { return host::WindowState::Normal; }
-    int ClientWidth() const override { return width_; }
-    int ClientHeight() const override { return height_; }
-    // A page has no frame: its outer size is its client area, and the page
-    // cannot make the browser's window larger.
-    int OuterWidthTwips() const override { return width_ * host::kTwipsPerPixel; }
-    int OuterHeightTwips() const override { return height_ * host::kTwipsPerPixel; }
-    void SetOuterWidthTwips(int) override {}
-    void SetOuterHeightTwips(int) override {}
-    bool TextVisible() const override { return textVisible_; }
+    // carpet::Window: the info text is an element over the canvas.
     void SetTextVisible(bool visible) override {
-        textVisible_ = visible;
+        MemoryWindow::SetTextVisible(visible);
         weaver_page_text(visible, nullptr, -1, -1);
     }
-    void SetText(const std::string& text) override { weaver_page_text(textVisible_, text.c_str(), -1, -1); }
-    void SetTextSize(int width, int height) override { weaver_page_text(textVisible_, nullptr, width, height); }
+    void SetText(const std::string& text) override { weaver_page_text(TextVisible(), text.c_str(), -1, -1); }
+    void SetTextSize(int width, int height) override { weaver_page_text(TextVisible(), nullptr, width, height); }
     host::Timer& Timer1() override { return timer_; }
-    bool ShrinkSurface() override { return raster_.Shrink(); }
+    bool ShrinkSurface() override { return Surface().Shrink(); }
 
 private:
-    host::Raster raster_;
+    void Resize(int width, int height) {
+        host_.Handle([this, width, height] {
+            if (width == ClientWidth() && height == ClientHeight()) return;
+            ResizeClient(width, height);
+            engine_.Form_Resize();
+        });
+    }
+    // A click on a link's carpet, once it is shown, goes on with the sequence
+    // from the next seed, as ordinary images at the window's size.
+    void MouseDown(int button) {
+        if (!linkShown_) {
+            host_.Handle([this, button] { engine_.Form_MouseDown(button); });
+            return;
+        }
+        if (host_.PaintedTicks() == 0) return;
+        linkShown_ = false;
+        random_.Free();
+        weaver_page_link(0);
+        Resize(windowWidth_, windowHeight_);
+    }
+
     host::web::PageHost host_;
     host::web::PageTimer timer_;
     SeriesRandom random_;
     Carpet engine_;
-    int width_ = 0, height_ = 0;
-    bool textVisible_ = true;
+    Commands commands_;
+    int windowWidth_ = 1, windowHeight_ = 1;
+    bool linkShown_ = false;
 };
 
 std::unique_ptr<PageWindow> page;
+LinkReading reading;
 std::string chunks;
+std::string text;  // what the last call that returns text returned
+
+const char* Text(std::string value) {
+    text = std::move(value);
+    return text.c_str();
+}
 
 }  // namespace
 
@@ -110,15 +146,31 @@ using carpet::web::page;
 
 extern "C" {
 
-// The page is loaded: the window opens at this size, covered by its info
-// text. seed >= 0 starts the sequence there; with fixed, every image is the
-// carpet of that seed and the text is hidden, as weaver-render makes it.
-EMSCRIPTEN_KEEPALIVE void weaver_start(int width, int height, double seed, int fixed) {
-    page = std::make_unique<carpet::web::PageWindow>();
-    page->SetClientSize(width, height);
+// Reads the page's address: {"errors": [...], "link": whether a link's carpet
+// is shown, "width", "height"}. The link waits for weaver_start.
+EMSCRIPTEN_KEEPALIVE const char* weaver_read(const char* hash) {
+    using carpet::web::reading;
+    reading = carpet::ReadAddress(hash ? hash : "");
+    std::string errors;
+    for (const std::string& e : reading.errors) errors += (errors.empty() ? "" : ",") + host::JsonString(e);
+    return carpet::web::Text("{\"errors\":[" + errors + "],\"link\":" + (reading.link.width > 0 ? "true" : "false") +
+                             ",\"width\":" + std::to_string(reading.link.width) +
+                             ",\"height\":" + std::to_string(reading.link.height) + "}");
+}
+
+// The page is loaded: the window opens at the canvas's size, covered by its
+// info text. A seed starts the sequence there; with a size too, every image
+// is the carpet of that seed at that size, as weaver-render makes it, and
+// the text is hidden.
+EMSCRIPTEN_KEEPALIVE void weaver_start(int width, int height) {
+    const carpet::PageLink& link = carpet::web::reading.link;
+    const bool fixed = link.width > 0;
+    page = std::make_unique<carpet::web::PageWindow>(fixed ? link.width : width, fixed ? link.height : height);
+    if (fixed) page->ShowLink();
+    page->SetWindowSize(width, height);
     page->Engine().Form_Load();
     // After the load's own restart, so that the first image has this seed.
-    if (seed >= 0) page->Random().From(static_cast<std::uint32_t>(seed), fixed != 0);
+    if (link.seed) page->Random().From(*link.seed, fixed);
     page->Engine().Form_Resize();
     if (fixed) {
         page->SetTextVisible(false);
@@ -127,32 +179,44 @@ EMSCRIPTEN_KEEPALIVE void weaver_start(int width, int height, double seed, int f
 }
 
 // Timer1's tick: entered asynchronously, since the engine's loops suspend it.
+// A link's carpet, once shown, stands.
 EMSCRIPTEN_KEEPALIVE void weaver_tick() {
-    if (page) page->Host().Tick([] { page->Engine().Timer1_Timer(); });
+    if (!page || (page->LinkShown() && page->Host().PaintedTicks() > 0)) return;
+    page->Host().Tick([] { page->Engine().Timer1_Timer(); });
 }
 
 // Images shown so far (ticks that painted).
 EMSCRIPTEN_KEEPALIVE double weaver_images() { return page ? static_cast<double>(page->Host().PaintedTicks()) : 0; }
 
-// 1 left, 2 right, 4 middle.
-EMSCRIPTEN_KEEPALIVE void weaver_mouse_down(int button) {
-    if (page) page->Host().Handle([button] { page->Engine().Form_MouseDown(button); });
+// Raw input, as host/input.h numbers it; the answer for the page is taken +
+// 2 x the action it carries out.
+EMSCRIPTEN_KEEPALIVE int weaver_key(int key, int modifiers, int repeat, int focus) {
+    if (!page) return 0;
+    return host::web::AnswerCode(page->Input().Key({static_cast<host::input::Key>(key), static_cast<unsigned>(modifiers),
+                                                    repeat != 0, static_cast<host::input::Focus>(focus)}));
+}
+EMSCRIPTEN_KEEPALIVE int weaver_pointer(int pointer) {
+    if (!page) return 0;
+    return host::web::AnswerCode(page->Input().Pointer(static_cast<host::input::Pointer>(pointer)));
+}
+// A named command (carpet::Command), as a toolbar's button sends it.
+EMSCRIPTEN_KEEPALIVE int weaver_do(int command) {
+    if (!page) return 0;
+    return host::web::AnswerCode(page->Input().Do(static_cast<carpet::Command>(command)));
 }
 
 // The canvas's new size in device pixels.
 EMSCRIPTEN_KEEPALIVE void weaver_resize(int width, int height) {
-    if (!page) return;
-    page->Host().Handle([width, height] {
-        if (width == page->ClientWidth() && height == page->ClientHeight()) return;
-        page->SetClientSize(width, height);
-        page->Engine().Form_Resize();
-    });
+    if (page) page->SetWindowSize(width, height);
 }
 
-// A carpet shown from a link, then clicked: the sequence goes on from the
-// next seed, as ordinary images at the window's size.
-EMSCRIPTEN_KEEPALIVE void weaver_free_seed() {
-    if (page) page->Random().Free();
+// The address that makes the carpet on the surface again, without '#'; ""
+// when its seed is not known.
+EMSCRIPTEN_KEEPALIVE const char* weaver_address() {
+    if (!page) return "";
+    const carpet::Origin& o = page->Engine().ImageOrigin();
+    if (!o.known || !o.seed) return "";
+    return carpet::web::Text(carpet::AddressOf(*o.seed, page->ClientWidth(), page->ClientHeight()));
 }
 
 // What is painted, on the canvas now; the pixels as R, G, B, A bytes.

@@ -1,18 +1,15 @@
 #include "host/qt/full_screen.h"
 
-#include <QKeyEvent>
 #include <QWidget>
 
 namespace host::qt {
 
-bool FullScreenKey(QWidget& window, const QKeyEvent& event) {
-    if (event.modifiers() & ~Qt::KeypadModifier) return false;
-    switch (event.key()) {
-        case Qt::Key_F11:
-            // Held, it changes once: repeats would flicker between the two.
-            if (!event.isAutoRepeat()) SetFullScreen(window, !window.isFullScreen());
+bool FullScreenAction(QWidget& window, host::input::Action action) {
+    switch (action) {
+        case host::input::Action::ToggleFullScreen:
+            SetFullScreen(window, !window.isFullScreen());
             return true;
-        case Qt::Key_Escape:
+        case host::input::Action::LeaveFullScreen:
             if (!window.isFullScreen()) return false;
             SetFullScreen(window, false);
             return true;

@@ -5,14 +5,15 @@
 #include <QObject>
 #include <QTimer>
 
-class QKeyEvent;
+#include "host/input.h"
+
 class QWidget;
 
 namespace host::qt {
 
-// F11 toggles full screen (once while held), Esc leaves it. True when the key was used; Esc in
-// a window that is not in full screen is left to others.
-bool FullScreenKey(QWidget& window, const QKeyEvent& event);
+// Carries out a command's full-screen action; false when it is none or, for
+// leaving, the window is not in full screen (Esc is then left to others).
+bool FullScreenAction(QWidget& window, host::input::Action action);
 // In or out of full screen, back to the state it left (normal or maximised).
 void SetFullScreen(QWidget& window, bool fullScreen);
 

@@ -1,7 +1,16 @@
-// The page's side of the browser host (host/web/page_host.cpp calls these as
-// Module.host): the canvas that shows the raster, the frames and turns a
-// suspended tick waits for, the timers, the beep, and full screen. Shared by
-// both programs' pages.
+// The page's side of the browser host, shared by both programs' pages:
+//   createPageHost   what host/web/page_host.cpp calls as Module.host: the
+//                    canvas that shows the raster, the frames and turns a
+//                    suspended tick waits for, the timers, the beep
+//   forwardKeys      raw keys to the engine's commands (host/input.h)
+//   carryOutAction   the platform actions a command answers with; full screen
+//   startTicks       Timer1's ticks into the engine, one at a time
+//   createSay        a short message on the page and in its title
+//   loadEngine       the engine's script, named by the page script's tag
+//   watchDeviceSize  an element's size in device pixels
+// Every call from the page into the engine's input goes through the
+// functions the pages pass to forwardKeys and startTicks, or their pointer
+// and control handlers: the one place a worker would carry them across.
 "use strict";
 
 function createPageHost(Module, canvas, onTimer) {
@@ -95,15 +104,88 @@ function createPageHost(Module, canvas, onTimer) {
     return host;
 }
 
-// F11 or F switches full screen through the browser; Esc leaves it (the
-// browser does that itself). True when the key was one of these.
-function fullScreenKey(event) {
-    const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
-    if (!(plain && (event.key === "F11" || event.key === "f" || event.key === "F"))) return false;
-    event.preventDefault();
-    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-    else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
+// The actions a command answers with, and the keys it knows (host/input.h).
+const hostActions = { none: 0, savePicture: 1, saveSvg: 2, copyPicture: 3, copyAddress: 4, toggleFullScreen: 5,
+                      leaveFullScreen: 6 };
+const hostKeys = { " ": 1, ArrowRight: 2, ".": 3, c: 4, C: 4, f: 5, F: 5, l: 6, L: 6, s: 7, S: 7, F11: 8, Escape: 9 };
+
+// What has the focus: 2 a slider (it keeps its arrows), 1 another control
+// (it keeps its letters), 0 the page.
+function inputFocus(target) {
+    if (target instanceof HTMLInputElement && target.type === "range") return 2;
+    if (target instanceof HTMLInputElement || target instanceof HTMLButtonElement ||
+        target instanceof HTMLSelectElement || target instanceof HTMLTextAreaElement) return 1;
+    return 0;
+}
+
+// What a command's answer (taken + 2 x action) asks of the page: actions maps
+// the page's own actions to what does them; false when the page has none.
+function carryOutAction(answer, actions) {
+    const action = answer >> 1;
+    if (action === hostActions.none) return true;
+    if (action === hostActions.toggleFullScreen) {
+        if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+        else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
+        return true;
+    }
+    if (action === hostActions.leaveFullScreen) return false;  // the browser leaves full screen by itself
+    if (!actions[action]) return false;
+    actions[action]();
     return true;
+}
+
+// Every key goes to send(key, modifiers, repeat, focus) as host/input.h
+// numbers them; its answer says whether the page stops the browser's own use
+// of the key and what it carries out (carryOutAction).
+function forwardKeys(send, actions) {
+    window.addEventListener("keydown", (e) => {
+        const key = hostKeys[e.key];
+        if (!key) return;
+        const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey || e.metaKey ? 2 : 0) | (e.altKey ? 4 : 0);
+        const answer = send(key, mods, e.repeat ? 1 : 0, inputFocus(e.target));
+        if ((answer & 1) && carryOutAction(answer, actions)) e.preventDefault();
+    }, { capture: true });
+    // A check box or button takes Space on its release.
+    window.addEventListener("keyup", (e) => { if (e.key === " ") e.preventDefault(); }, { capture: true });
+}
+
+// Timer1's ticks: tick() is the engine's asynchronous tick, entered again
+// only once the last has returned, and not while may() is false; after()
+// runs when one has.
+function startTicks(tick, may, after) {
+    let ticking = false;
+    return () => {
+        if (ticking || !may()) return;
+        ticking = true;
+        tick().then(() => {
+            ticking = false;
+            if (after) after();
+        });
+    };
+}
+
+// say(text, sticky): the text in the message element and the title, for
+// four seconds unless sticky; restore() puts the title back.
+function createSay(message, separator, restore) {
+    const title = document.title;
+    let saying = null;
+    return (text, sticky) => {
+        message.textContent = text;
+        message.hidden = false;
+        document.title = title + separator + text;
+        clearTimeout(saying);
+        if (!sticky) saying = setTimeout(() => { message.hidden = true; restore ? restore() : (document.title = title); }, 4000);
+    };
+}
+
+// The engine's script, named by data-engine on the page script's tag.
+function loadEngine(pageScript, say) {
+    const src = pageScript.dataset.engine;
+    if (!src) return;
+    const script = document.createElement("script");
+    script.src = src;
+    script.onerror = () => say("cannot load the engine (" + script.src + ")", true);
+    document.body.appendChild(script);
 }
 
 // Watches an element's size in device pixels: exactly, where the browser

@@ -1,25 +1,40 @@
 #pragma once
-// The browser side of the drawing host. The engines run unchanged inside a
-// page: their loops block and pump, so each timer tick runs as an
-// asynchronous call (Asyncify) that the pump suspends whenever the page must
-// run, and resumes where it stopped. The page's events never enter the engine
-// while a tick is suspended: their handlers wait for the next pump, in order,
-// as a desktop window's pending events do. What is painted reaches the
-// <canvas> at most once per animation frame, only the painted region, at the
-// pace of an ideal host (host/pace.h), so a reveal takes the same time here
-// as in the window.
+// The browser side of the drawing host:
+//   PageHost     the pump, the held events, the presents to the <canvas>, the
+//                beep and the end of the program (the Qt side: host/qt/canvas.h's
+//                Platform and Canvas)
+//   PageTimer    Timer1 (the Qt side: GuardedTimer)
+//   AnswerCode   a command's answer as the page reads it (host/input.h)
+//   Now          the page's clock (the Qt side: SteadyClock)
+// The page's half of these is host/web/host.js.
+//
+// The engines run unchanged inside a page: their loops block and pump, so each
+// timer tick runs as an asynchronous call (Asyncify) that the pump suspends
+// whenever the page must run, and resumes where it stopped. The page's events
+// never enter the engine while a tick is suspended: their handlers wait for
+// the next pump, in order, as a desktop window's pending events do. What is
+// painted reaches the <canvas> at most once per animation frame, only the
+// painted region, at the pace of an ideal host (host/pace.h), so a reveal
+// takes the same time here as in the window.
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "host/host.h"
+#include "host/input.h"
 #include "host/pace.h"
 
 namespace host::web {
 
 // Seconds on the page's monotonic clock (performance.now).
 double Now();
+
+// A command's answer as the page's forwardKeys reads it: taken, plus twice
+// the action it carries out.
+inline int AnswerCode(host::input::Answer answer) {
+    return (answer.taken ? 1 : 0) | static_cast<int>(answer.action) << 1;
+}
 
 class PageHost {
 public:

@@ -38,6 +38,12 @@ protected:
     }
 
     host::qt::Platform& P() { return w.Platform(); }
+    // The pump's own presents, counted where it makes them: the canvas counts
+    // only presents that had something to hand over, so a pump that presented
+    // with nothing painted would not show in its count.
+    void CountPumpPresents() {
+        P().SetBeforePresent([this] { ++pumpPresents; });
+    }
     // Pumps as the engine does, swallowing nothing: the window must not end.
     void Pump() { P().PumpEvents(); }
 
@@ -47,6 +53,7 @@ protected:
     ManualClock clock;
     WeaverWindow w;
     bool ended = false;
+    long long pumpPresents = 0;
 };
 
 TEST_F(Presenting, ARegionPaintedOverSeveralPumpsIsPresentedOnceAFrameHasBegun) {
@@ -80,9 +87,11 @@ TEST_F(Presenting, ARegionPaintedOverSeveralPumpsIsPresentedOnceAFrameHasBegun) 
     EXPECT_EQ(shown.boundingRect().height(), 1);
 
     // Nothing painted: a frame passes without a present.
+    CountPumpPresents();
     clock.Advance(2 * frame);
     Pump();
     EXPECT_EQ(w.Canvas().Presents(), first + 1);
+    EXPECT_EQ(pumpPresents, 0);
 }
 
 // No frame interval (a test's or a benchmark's choice): every pump that follows
@@ -133,11 +142,15 @@ TEST_F(Presenting, WhileWorkIsPendingEachDisplayFrameHasOnePresent) {
         // Nothing painted for a second: no present.
         w.Canvas().Present();
         before = w.Canvas().Presents();
+        CountPumpPresents();
+        pumpPresents = 0;
         for (int i = 0; i < 3 * frames; ++i) {
             clock.Advance(frame / 3);
             Pump();
         }
         EXPECT_EQ(w.Canvas().Presents(), before) << "nothing painted";
+        EXPECT_EQ(pumpPresents, 0) << "the pump presented with nothing painted";
+        P().SetBeforePresent({});
 
         // Paced: pumps of 3,000 pixels (about a millisecond of the ideal host
         // each) on the clock that moves only when the pump waits.

@@ -11,6 +11,7 @@
 
 #include "carpet/qt/weaver_window.h"
 #include "host/memory.h"
+#include "host/qt/raster_image.h"
 #include "tests/support/allocation_limit.h"
 #include "viewer/qt/form2.h"
 
@@ -67,7 +68,7 @@ TEST(WindowMemory, WeaverGivesStorageBackAndWeavesAtTheLargestSizeMemoryAllows) 
         ASSERT_EQ(shown.width(), 3000);
         const host::Colour centre = r.PixelAt(r.Width() / 2, r.Height() / 2);
         EXPECT_EQ(QColor(shown.pixel(r.Width() / 2, r.Height() / 2)),
-                  QColor(centre & 0xFF, (centre >> 8) & 0xFF, (centre >> 16) & 0xFF));
+                  host::qt::ToQColor(centre));
         EXPECT_EQ(QColor(shown.pixel(2990, 1990)), QColor(1, 2, 3)) << "beyond the carpet: the background";
         EXPECT_EQ(QColor(shown.pixel(r.Width() + 5, 5)), QColor(1, 2, 3));
     }

@@ -56,11 +56,13 @@ TEST(ZembranoPicture, SvgOfAKnownFrameIsXmlWithEveryVisiblePrimitive) {
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     // 51 lines of the frame with the Lorentz diagram's 8, and the centre's path.
-    EXPECT_EQ(elements["polyline"] + elements["line"], 52 + 8);
-    EXPECT_EQ(elements["circle"] + elements["ellipse"], 8);
+    EXPECT_EQ(elements["line"], 52 + 8);
+    EXPECT_EQ(elements["circle"], 8);
     // The background, 36 signals (the 37th lies on the first) and the centre dot.
     EXPECT_EQ(elements["rect"], 1 + 36 + 1);
     EXPECT_EQ(elements["text"], 5);
+    // Nothing else: every element is one the writer makes.
+    EXPECT_EQ(elements.size(), 7u) << "svg, title, desc, rect, line, circle, text";
     EXPECT_EQ(texts, "x t y=y' x' t' ");
 }
 

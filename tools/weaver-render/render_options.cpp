@@ -66,13 +66,13 @@ bool ParseArguments(const std::vector<std::string>& args, RenderOptions& o, std:
         } else if (a == "--size") {
             if (!value(i, v)) return false;
             if (host::args::Size(v, o.width, o.height) != host::args::Status::Ok) {
-                error = "--size: '" + v + "' is not " + host::args::SizeRule();
+                error = host::args::NotValid("--size", v, host::args::SizeRule());
                 return false;
             }
         } else if (a == "--seed") {
             if (!value(i, v)) return false;
-            if (!ParseInt(v, 0, 4294967295LL, n)) {
-                error = "--seed: '" + v + "' is not a whole number 0..4294967295";
+            if (!ParseInt(v, 0, host::args::kMaxSeed, n)) {
+                error = host::args::NotValid("--seed", v, host::args::SeedRule());
                 return false;
             }
             o.seed = static_cast<std::uint32_t>(n);

@@ -10,11 +10,7 @@
 
 namespace viewer::picture {
 
-namespace {
-QColor ToQColor(host::Colour c) {
-    return QColor(static_cast<int>(c & 0xFFu), static_cast<int>((c >> 8) & 0xFFu), static_cast<int>((c >> 16) & 0xFFu));
-}
-}  // namespace
+using host::qt::ToQColor;
 
 std::vector<LabelText> RenderedLabels(const Rendering& rendering) {
     std::vector<LabelText> out;

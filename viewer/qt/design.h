@@ -10,6 +10,7 @@
 
 #include "host/colour.h"
 #include "host/qt/canvas.h"
+#include "host/qt/raster_image.h"
 
 namespace viewer::qt {
 
@@ -27,9 +28,7 @@ inline void PlaceTwips(QWidget& child, int left, int top, int width, int height)
                       TwipsToPixels(child, height));
 }
 
-inline QColor ToQColor(host::Colour c) {
-    return QColor(static_cast<int>(c & 0xFFu), static_cast<int>((c >> 8) & 0xFFu), static_cast<int>((c >> 16) & 0xFFu));
-}
+using host::qt::ToQColor;
 
 // An ordinary sans-serif face of 8.25 points (times a scale for a projector),
 // by family fallback.

@@ -13,13 +13,13 @@
 #include <QRadioButton>
 #include <QPainter>
 #include <QScreen>
-#include <QShortcut>
 #include <QStandardPaths>
 #include <QStaticText>
 #include <algorithm>
 #include <cmath>
 
 #include "host/qt/full_screen.h"
+#include "host/qt/input.h"
 #include "host/qt/window_size.h"
 #include "host/io/file_output.h"
 #include "viewer/panel_design.h"
@@ -157,14 +157,7 @@ Form2::Form2(QWidget* parent, const ZembranoOptions& options)
     resize(TwipsToPixels(*this, kStartClientWidthTwips + kPanelWidthTwips * (scale_ - 1)),
            TwipsToPixels(*this, startHeight));
 
-    // One file per press, also when the keys are held.
-    auto* save = new QShortcut(QKeySequence::Save, this);
-    save->setAutoRepeat(false);
-    connect(save, &QShortcut::activated, this, [this] { SaveFrame(); });
-    auto* copy = new QShortcut(QKeySequence::Copy, this);
-    copy->setAutoRepeat(false);
-    connect(copy, &QShortcut::activated, this, [this] { CopyFrame(); });
-    // Space and the step keys reach the window whichever control has the focus.
+    // The playback's keys reach the window whichever control has the focus.
     qApp->installEventFilter(this);
 
     timer_.SetInterval(1);
@@ -317,7 +310,7 @@ void Form2::Tick() {
 }
 
 void Form2::PumpEvents() {
-    if (paused_ && steps_ > 0) --steps_;  // this step was asked for
+    playback_.Pumped();
     platform_.PumpEvents();
     if (!Holding()) return;
     ShowReadout();
@@ -333,11 +326,11 @@ void Form2::PumpEvents() {
 }
 
 bool Form2::Holding() const {
-    return paused_ && steps_ == 0 && engine_.State().Redraw == 0 && !platform_.Ended() && !tearingDown_;
+    return playback_.Holding(engine_.State().Redraw != 0) && !platform_.Ended() && !tearingDown_;
 }
 
 void Form2::SyncTimer() {
-    const bool hold = paused_ && steps_ == 0 && engine_.State().Redraw == 0;
+    const bool hold = playback_.Holding(engine_.State().Redraw != 0);
     if (hold && !timerHeld_ && timer_.Enabled()) {
         timerHeld_ = true;
         timer_.SetEnabled(false);
@@ -348,22 +341,20 @@ void Form2::SyncTimer() {
 }
 
 void Form2::SetPaused(bool paused) {
-    paused_ = paused;
-    steps_ = 0;
+    playback_.SetPaused(paused);
     status_.clear();
     ShowTitle();
     SyncTimer();
 }
 
 void Form2::Step(int steps) {
-    if (!paused_) return;
-    steps_ += steps;
+    playback_.Step(steps);
     SyncTimer();
 }
 
 void Form2::ShowTitle() {
     QString title = QStringLiteral("Zembrano");
-    if (paused_) title += QStringLiteral(" (paused)");
+    if (playback_.Paused()) title += QStringLiteral(" (paused)");
     if (!status_.isEmpty()) title += QStringLiteral(" \u2013 ") + status_;
     setWindowTitle(title);
 }
@@ -380,29 +371,29 @@ bool Form2::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// Space pauses and resumes whichever control has the focus (a check box or
-// button would take it as a click); held, it does so once. Paused, Right or
-// '.' steps once and Shift+Right ten times; a focused scroll bar keeps its
-// arrow keys.
 bool Form2::KeyPressed(QObject* target, const QKeyEvent& key) {
-    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
-    if (key.key() == Qt::Key_Space && mods == Qt::NoModifier) {
-        if (!key.isAutoRepeat()) SetPaused(!paused_);
-        return true;
+    const bool paused = playback_.Paused();
+    const host::input::Answer answer = playback_.Key(host::qt::KeyPressOf(key, target));
+    if (!answer.taken) return false;
+    if (playback_.Paused() != paused) SetPaused(playback_.Paused());
+    SyncTimer();
+    return CarryOut(answer.action);
+}
+
+bool Form2::CarryOut(host::input::Action action) {
+    switch (action) {
+        case host::input::Action::SavePicture:
+            SaveFrame();
+            return true;
+        case host::input::Action::CopyPicture:
+            CopyFrame();
+            return true;
+        case host::input::Action::ToggleFullScreen:
+        case host::input::Action::LeaveFullScreen:
+            return host::qt::FullScreenAction(*this, action);
+        default:
+            return true;  // the window keeps no SVG nor address: the key does nothing here
     }
-    if (!paused_) return false;
-    int steps = 0;
-    if (key.key() == Qt::Key_Period && mods == Qt::NoModifier) {
-        steps = 1;
-    } else if (key.key() == Qt::Key_Right && !qobject_cast<QScrollBar*>(target)) {
-        if (mods == Qt::NoModifier) steps = 1;
-        if (mods == Qt::ShiftModifier) steps = kStepsPerShiftStep;
-    }
-    if (steps == 0) return false;
-    // Held, a step key steps once per repeat; a repeat that comes before the
-    // last steps were drawn adds none, so letting go stops the picture at once.
-    if (!key.isAutoRepeat() || steps_ == 0) Step(steps);
-    return true;
 }
 
 QImage Form2::FrameImage() {
@@ -477,14 +468,6 @@ void Form2::closeEvent(QCloseEvent* event) {
     event->accept();
     if (!tearingDown_ && !platform_.Ended()) engine_.Form_Unload();
     if (info_) info_->hide();
-}
-
-void Form2::keyPressEvent(QKeyEvent* event) {
-    if (host::qt::FullScreenKey(*this, *event)) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 host::WindowState Form2::State() const {

@@ -17,6 +17,7 @@
 #include "host/qt/canvas.h"
 #include "viewer/qt/form_hlp.h"
 #include "viewer/qt/zembrano_options.h"
+#include "viewer/playback.h"
 #include "viewer/viewer.h"
 
 namespace viewer::qt {
@@ -69,10 +70,10 @@ public:
     void MoveInfoTwips(int left, int top) override;
     host::Timer& Timer1() override { return timer_; }
 
-    // Pause and step (Space, Right or '.', Shift+Right for ten). Paused, the
-    // timer starts no new frame unless a change has ended the run; the run
-    // goes on by the steps asked for.
-    bool Paused() const noexcept { return paused_; }
+    // Pause and step, as viewer::Playback decides them. Paused, the timer
+    // starts no new frame unless a change has ended the run; the run goes on
+    // by the steps asked for.
+    bool Paused() const noexcept { return playback_.Paused(); }
     void SetPaused(bool paused);
     void Step(int steps);
 
@@ -96,7 +97,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     using Handler = void (Viewer::*)();
@@ -113,7 +113,9 @@ private:
     void Raise(Handler handler, std::optional<std::size_t> mark = std::nullopt);
     void Tick();
     double Twips() const { return host::qt::TwipsPerPixel(*this); }
+    // A key for the playback's commands; true when it was taken.
     bool KeyPressed(QObject* target, const QKeyEvent& key);
+    bool CarryOut(host::input::Action action);
     // Paused with no step asked for and no change pending.
     bool Holding() const;
     // No ticks while holding; the timer runs again when it may start a frame.
@@ -139,8 +141,7 @@ private:
     bool tearingDown_ = false;
 
     double scale_ = 1;  // the panel and the labels, for a projector
-    bool paused_ = false;
-    int steps_ = 0;          // steps asked for while paused
+    Playback playback_;
     bool timerHeld_ = false;  // the timer was stopped by the pause
     QString saveFolder_;
     QString status_;  // what the last save or copy did, shown in the title

@@ -14,11 +14,10 @@
     const panel = document.getElementById("panel");
     const info = document.getElementById("info");
     const infoText = document.getElementById("info-text");
-    const message = document.getElementById("message");
     const title = document.title;
 
-    let reading = null, state = null, started = false, ticking = false, ended = false;
-    let syncing = false, saying = null;
+    let design = null, reading = null, state = null, started = false, ended = false;
+    let syncing = false;
     const controls = { scrolls: [], captions: [], options: [], checks: [], buttons: {} };
     const labels = [];
     let readout = null, problems = null;
@@ -27,13 +26,7 @@
     const text = (ptr) => Module.UTF8ToString(ptr);
     const json = (ptr) => JSON.parse(text(ptr));
 
-    function say(what, sticky) {
-        message.textContent = what;
-        message.hidden = false;
-        document.title = title + " \u2013 " + what;
-        clearTimeout(saying);
-        if (!sticky) saying = setTimeout(() => { message.hidden = true; showTitle(); }, 4000);
-    }
+    const say = createSay(document.getElementById("message"), " \u2013 ", showTitle);
 
     function showTitle() {
         document.title = title + (state && state.paused ? " (paused)" : "");
@@ -114,7 +107,7 @@
         readout.setAttribute("aria-label", "readout");
         panel.appendChild(readout);
 
-        const pause = pageButton("pause", "Pause (Space)", () => setPaused(!state.paused));
+        const pause = pageButton("pause", "Pause (Space)", () => command(0));
         pageButton("save-png", "Save PNG (Ctrl+S)", savePng);
         pageButton("save-svg", "Save SVG (Ctrl+Shift+S)", saveSvg);
         controls.pause = pause;
@@ -123,7 +116,7 @@
             const span = document.createElement("span");
             span.id = a.name;
             span.textContent = a.caption;
-            span.style.color = a.moving ? "#00ffff" : "#ffffff";
+            span.style.color = a.colour;
             span.hidden = true;
             labelLayer.appendChild(span);
             labels.push(span);
@@ -194,9 +187,9 @@
         Promise.resolve().then(sync);
     }
 
-    function setPaused(paused) {
-        if (!started || ended) return;
-        Module._zembrano_pause(paused ? 1 : 0);
+    // A named command (viewer::Command: 0 pause or resume), as the pause button sends it.
+    function command(which) {
+        if (started && !ended) carryOutAction(Module._zembrano_do(which), actions);
     }
 
     // The drawing area at its device pixels; a larger one than the page has
@@ -246,10 +239,11 @@
         },
         onRuntimeInitialized() {
             Module.host = createPageHost(Module, canvas, onTimer);
-            buildPanel(json(Module._zembrano_design()));
+            design = json(Module._zembrano_design());
+            buildPanel(design);
             reading = readAddress();
             document.body.style.setProperty("--scale", reading.fontScale);
-            labelLayer.style.fontSize = 11 * reading.fontScale + "px";
+            labelLayer.style.fontSize = design.labelPixels * reading.fontScale + "px";
             problems.textContent = reading.errors.join("\n");
             if (reading.errors.length) problems.setAttribute("aria-label", "bad settings in the address");
             // The panel's place first: the drawing takes what it leaves.
@@ -276,11 +270,7 @@
         return JSON.parse(Module.ccall("zembrano_read", "string", ["string"], [location.hash]));
     }
 
-    function onTimer() {
-        if (ticking || ended) return;
-        ticking = true;
-        Module.ccall("zembrano_tick", null, [], [], { async: true }).then(() => { ticking = false; });
-    }
+    const onTimer = startTicks(() => Module.ccall("zembrano_tick", null, [], [], { async: true }), () => !ended);
 
     // On a touch screen a tap on the drawing pauses and resumes.
     let press = null;
@@ -288,8 +278,8 @@
         if (e.pointerType !== "mouse") press = { x: e.clientX, y: e.clientY };
     });
     stage.addEventListener("pointerup", (e) => {
-        if (press && e.pointerType !== "mouse" && Math.hypot(e.clientX - press.x, e.clientY - press.y) < 12)
-            setPaused(!state.paused);
+        if (press && e.pointerType !== "mouse" && Math.hypot(e.clientX - press.x, e.clientY - press.y) < 12 && started)
+            Module._zembrano_pointer(8);  // a tap
         press = null;
     });
     stage.addEventListener("pointercancel", () => { press = null; });
@@ -320,24 +310,40 @@
         g.textBaseline = "top";
         for (const span of labels) {
             if (span.hidden) continue;
-            g.font = `bold ${11 * reading.fontScale * devicePixelRatio}px ${getComputedStyle(span).fontFamily}`;
+            g.font = `bold ${design.labelPixels * reading.fontScale * devicePixelRatio}px ${getComputedStyle(span).fontFamily}`;
             g.fillStyle = span.style.color;
             g.fillText(span.textContent, Number(span.dataset.x), Number(span.dataset.y));
         }
         return { rgba: g.getImageData(0, 0, w, h).data, w, h };
     }
 
+    // The frame as PNG with every setting, as the window's save and copy make it.
+    async function framePng() {
+        const frame = frameImage();
+        const s = json(Module._zembrano_settings());
+        const texts = [["Software", s.program], ["Creation Time", pngCreationTime()], ...s.settings];
+        return { blob: await encodePng(frame.rgba, frame.w, frame.h, texts), tag: s.tag };
+    }
+
     async function savePng() {
         if (!started) return;
         try {
-            const frame = frameImage();
-            const s = json(Module._zembrano_settings());
-            const texts = [["Software", s.program], ["Creation Time", pngCreationTime()], ...s.settings];
-            const name = `zembrano_${fileStamp(new Date())}_${s.tag}.png`;
-            downloadBlob(await encodePng(frame.rgba, frame.w, frame.h, texts), name);
+            const png = await framePng();
+            const name = `zembrano_${fileStamp(new Date())}_${png.tag}.png`;
+            downloadBlob(png.blob, name);
             say("saved " + name);
         } catch (e) {
             say("not saved: " + e.message);
+        }
+    }
+
+    async function copyPng() {
+        if (!started) return;
+        try {
+            await navigator.clipboard.write([new ClipboardItem({ "image/png": (await framePng()).blob })]);
+            say("copied to the clipboard");
+        } catch (e) {
+            say("not copied: " + e.message);
         }
     }
 
@@ -349,50 +355,15 @@
         say("saved " + name);
     }
 
-    const plain = (e) => !e.ctrlKey && !e.altKey && !e.metaKey;
-    window.addEventListener("keydown", (e) => {
-        if (!started) return;
-        const key = e.key;
-        if (key === " " && plain(e) && !e.shiftKey) {
-            // Whichever control has the focus: a button or box would take it as a click.
-            e.preventDefault();
-            if (!e.repeat) setPaused(!state.paused);
-            return;
-        }
-        if ((key === "s" || key === "S") && (e.ctrlKey || e.metaKey) && !e.altKey) {
-            e.preventDefault();
-            if (e.shiftKey) saveSvg();
-            else savePng();
-            return;
-        }
-        if (state && state.paused && plain(e)) {
-            const onBar = e.target instanceof HTMLInputElement && e.target.type === "range";
-            if (key === "." && !e.shiftKey) {
-                e.preventDefault();
-                Module._zembrano_step(1);
-                return;
-            }
-            if (key === "ArrowRight" && !onBar) {
-                e.preventDefault();
-                Module._zembrano_step(e.shiftKey ? 10 : 1);
-                return;
-            }
-        }
-        if (e.target instanceof HTMLInputElement || e.target instanceof HTMLButtonElement) {
-            if (key !== "F11") return;  // the controls keep their letters
-        }
-        fullScreenKey(e);
-    }, { capture: true });
-    // A check box or button takes Space on its release.
-    window.addEventListener("keyup", (e) => { if (e.key === " ") e.preventDefault(); }, { capture: true });
+    // What the playback's commands ask of the page.
+    const actions = { [hostActions.savePicture]: savePng, [hostActions.saveSvg]: saveSvg,
+                      [hostActions.copyPicture]: copyPng };
+    forwardKeys((key, mods, repeat, focus) => (started ? Module._zembrano_key(key, mods, repeat, focus) : 0), actions);
 
     // A new address in the same page: start again from it.
     window.addEventListener("hashchange", () => {
         if (state && location.hash !== "#" + state.address) location.reload();
     });
 
-    const script = document.createElement("script");
-    script.src = document.currentScript.dataset.engine;
-    script.onerror = () => say("cannot load the engine (" + script.src + ")", true);
-    if (document.currentScript.dataset.engine) document.body.appendChild(script);
+    loadEngine(document.currentScript, say);
 })();

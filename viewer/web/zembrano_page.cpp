@@ -15,6 +15,7 @@
 #include "host/web/page_host.h"
 #include "viewer/address.h"
 #include "viewer/memory_window.h"
+#include "viewer/playback.h"
 #include "viewer/panel_design.h"
 #include "viewer/readout.h"
 #include "viewer/settings.h"
@@ -49,7 +50,7 @@ public:
         engine_.Record(&record_);
         engine_.SetLineWidth(settings.options.lineWidth);
         // A link that names its runs stops after them, whatever else it says.
-        paused_ = settings.paused && !settings.stops;
+        playback_.SetPaused(settings.paused && !settings.stops);
         stopRuns_ = settings.stops ? settings.options.runs : 0;
     }
 
@@ -60,7 +61,8 @@ public:
     long long Ticks() const noexcept { return ticks_; }
     const FrameRecord& Record() const noexcept { return record_; }
     bool Held() const noexcept { return held_; }
-    bool Paused() const noexcept { return paused_; }
+    bool Paused() const noexcept { return playback_.Paused(); }
+    Playback& Commands() noexcept { return playback_; }
 
     void Begin() {
         Start();
@@ -85,8 +87,7 @@ public:
             limit_ = 0;
             if (stopping_) {
                 stopping_ = false;
-                paused_ = true;
-                steps_ = 0;
+                playback_.SetPaused(true);
             }
         });
         zembrano_page_changed();
@@ -105,17 +106,18 @@ public:
         });
     }
 
-    void SetPaused(bool paused) {
-        paused_ = paused;
-        steps_ = 0;
-        stopRuns_ = 0;
-        stopping_ = false;
-        limit_ = 0;
-        zembrano_page_changed();
-    }
-
-    void Step(int steps) {
-        if (paused_) steps_ += steps;
+    // Raw input for the playback; a change of the pause ends a link's stop.
+    template <typename F>
+    host::input::Answer Input(F input) {
+        const bool paused = playback_.Paused();
+        const host::input::Answer answer = input(playback_);
+        if (playback_.Paused() != paused) {
+            stopRuns_ = 0;
+            stopping_ = false;
+            limit_ = 0;
+            zembrano_page_changed();
+        }
+        return answer;
     }
 
     // The client area for a drawing area of this many device pixels.
@@ -131,21 +133,20 @@ public:
         now.options = ControlsOf(*this, settings_.options);
         now.options.width = ClientWidthPixels();
         now.options.height = ClientHeightPixels();
-        now.paused = paused_;
+        now.paused = playback_.Paused();
         return AddressOf(now);
     }
 
     // host::Host
     void PumpEvents() override {
         MemoryWindow::PumpEvents();
-        if (paused_ && steps_ > 0) --steps_;  // this step was asked for
+        playback_.Pumped();
         host_.PumpEvents();
         if (limit_ > 0 && ++taken_ >= limit_) {
             // Where zembrano-render stops: the page holds here.
             limit_ = 0;
             stopping_ = false;
-            paused_ = true;
-            steps_ = 0;
+            playback_.SetPaused(true);
         }
         if (!Holding()) return;
         held_ = true;
@@ -192,7 +193,7 @@ public:
 
 private:
     bool Holding() const {
-        return paused_ && steps_ == 0 && engine_.State().Redraw == 0 && !host_.Ended();
+        return playback_.Holding(engine_.State().Redraw != 0) && !host_.Ended();
     }
 
     void ShowLabel(AxisLabel label) {
@@ -207,9 +208,8 @@ private:
     host::web::PageTimer timer_;
     Viewer engine_;
     FrameRecord record_;
-    bool paused_ = false;
+    Playback playback_;
     bool held_ = false;
-    int steps_ = 0;
     long long ticks_ = 0;
     // A link's stop: after this many runs, and then after limit_ pumps.
     int stopRuns_ = 0;
@@ -294,12 +294,24 @@ EMSCRIPTEN_KEEPALIVE void zembrano_close_info() {
     if (page) page->Control([] { page->CloseInfo(); });
 }
 
-// Space, and Right, '.' or Shift+Right while paused.
-EMSCRIPTEN_KEEPALIVE void zembrano_pause(int paused) {
-    if (page) page->SetPaused(paused != 0);
+// Raw input, as host/input.h numbers it; the answer for the page is
+// taken + 2 x the action it carries out.
+EMSCRIPTEN_KEEPALIVE int zembrano_key(int key, int modifiers, int repeat, int focus) {
+    if (!page) return 0;
+    const host::input::KeyPress press{static_cast<host::input::Key>(key), static_cast<unsigned>(modifiers),
+                                      repeat != 0, static_cast<host::input::Focus>(focus)};
+    return host::web::AnswerCode(page->Input([&](viewer::Playback& p) { return p.Key(press); }));
 }
-EMSCRIPTEN_KEEPALIVE void zembrano_step(int steps) {
-    if (page && steps > 0) page->Step(steps);
+EMSCRIPTEN_KEEPALIVE int zembrano_pointer(int pointer) {
+    if (!page) return 0;
+    return host::web::AnswerCode(
+        page->Input([&](viewer::Playback& p) { return p.Pointer(static_cast<host::input::Pointer>(pointer)); }));
+}
+// A named command (viewer::Command), as a toolbar's button sends it.
+EMSCRIPTEN_KEEPALIVE int zembrano_do(int command) {
+    if (!page) return 0;
+    return host::web::AnswerCode(
+        page->Input([&](viewer::Playback& p) { return p.Do(static_cast<viewer::Command>(command)); }));
 }
 
 // The window as it stands, for the page's panel and address.
@@ -350,9 +362,7 @@ EMSCRIPTEN_KEEPALIVE const char* zembrano_settings() {
 // The frame as zembrano-render --out FILE.svg writes it.
 EMSCRIPTEN_KEEPALIVE const char* zembrano_svg() {
     if (!page) return "";
-    std::string description;
-    for (const auto& [key, value] : viewer::SettingsOf(page->Engine(), *page, page->FontScale()))
-        description += key + ": " + value + "\n";
+    const std::string description = viewer::SettingsText(viewer::SettingsOf(page->Engine(), *page, page->FontScale()));
     const host::Raster& r = page->Host().Surface();
     return viewer::web::Text(viewer::SvgText(page->Record(), r, page->DrawingWidthPixels(),
                                              viewer::PlacedLabels(*page, r), viewer::LabelPixels(page->FontScale()),

@@ -6,11 +6,12 @@ const { chromium } = require("playwright-core");
 const { serve } = require("../../../web/serve");
 
 // Headless chromium from the distribution, with nothing reaching the network.
-function launch() {
+// extraArgs: more of chromium's switches (a real device scale factor).
+function launch(extraArgs = []) {
     return chromium.launch({
         executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
         headless: true,
-        args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+        args: [...extraArgs, "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required",
                "--disable-background-timer-throttling", "--disable-renderer-backgrounding"],
     });
@@ -36,6 +37,7 @@ function pageTests(prefix, required) {
         env.scratch = fs.mkdtempSync(path.join(os.tmpdir(), prefix + "-page-"));
     });
     after(async () => {
+        if (env.scaledBrowser) await env.scaledBrowser.close();
         if (env.browser) await env.browser.close();
         if (env.server) await env.server.close();
         if (env.scratch) fs.rmSync(env.scratch, { recursive: true, force: true });
@@ -50,6 +52,21 @@ function pageTests(prefix, required) {
         page.on("pageerror", (e) => page.problems.push(e.message));
         await page.goto((standalone ? "file://" + path.resolve(env.site, "standalone", prefix + ".html")
                                     : env.server.url + prefix + ".html") + hash);
+        return page;
+    };
+    // A page on a screen of device scale factor 2, as chromium's own switch
+    // makes it (the emulated one reports CSS pixels as the device's): a
+    // browser of its own, its window of width x height CSS pixels.
+    env.openOnScale2 = async (hash, { width, height }) => {
+        if (env.scaledBrowser) await env.scaledBrowser.close();
+        env.scaledBrowser = await launch(["--force-device-scale-factor=2", `--window-size=${width},${height}`]);
+        // No viewport: playwright would emulate a scale factor of its own.
+        const context = await env.scaledBrowser.newContext({ viewport: null });
+        const page = await context.newPage();
+        page.problems = [];
+        page.on("console", (m) => { if (m.type() === "error" || m.type() === "warning") page.problems.push(m.text()); });
+        page.on("pageerror", (e) => page.problems.push(e.message));
+        await page.goto(env.server.url + prefix + ".html" + hash);
         return page;
     };
     return env;
@@ -67,4 +84,26 @@ async function accessibilityViolations(page) {
     return violations;
 }
 
-module.exports = { serve, launch, pageTests, accessibilityViolations };
+
+// A key held down through playwright's own repeat: the press, `repeats`
+// auto-repeated presses sent back to back (each a keydown with repeat set),
+// then the release.
+async function holdKey(page, key, repeats, modifiers = []) {
+    for (const m of modifiers) await page.keyboard.down(m);
+    await page.keyboard.down(key);
+    await Promise.all(Array.from({ length: repeats }, () => page.keyboard.down(key)));
+    await page.keyboard.up(key);
+    for (const m of modifiers.reverse()) await page.keyboard.up(m);
+}
+
+// Counts the page's requests to enter or leave full screen (the browser's own
+// switch is not what is tested).
+async function countFullScreen(page) {
+    await page.evaluate(() => {
+        window.fullScreenRequests = 0;
+        document.documentElement.requestFullscreen = () => { window.fullScreenRequests++; return Promise.resolve(); };
+    });
+    return () => page.evaluate(() => window.fullScreenRequests);
+}
+
+module.exports = { serve, launch, pageTests, holdKey, countFullScreen, accessibilityViolations };

@@ -8,15 +8,15 @@ const assert = require("node:assert/strict");
 const { execFileSync } = require("child_process");
 const fs = require("fs");
 const path = require("path");
-const { pageTests } = require("./support");
+const { pageTests, holdKey, countFullScreen } = require("./support");
 const { decodePng } = require("./png");
 
 const WEAVER_RENDER = process.env.WEAVER_RENDER;
 const env = pageTests("weaver", ["WEAVER_RENDER"]);
 
 // A page with its console watched: every error is a failure of the test.
-async function open(hash, { width = 480, height = 300, scale = 1 } = {}) {
-    const page = await env.open(hash, { width, height, scale });
+async function open(hash, { width = 480, height = 300, scale = 1, touch = false } = {}) {
+    const page = await env.open(hash, { width, height, scale, touch });
     await page.waitForFunction(() => window.Module && Module.host);
     return page;
 }
@@ -144,8 +144,11 @@ test("a resize of the browser window starts a new carpet at the new size", async
 });
 
 test("a bad address is a short message on a working page", async () => {
-    for (const [hash, said] of [["#seed=abc", /seed/], ["#seed=1&size=0x5", /size/], ["#colour=red", /unknown setting "colour"/],
-                                ["#seed=99999999999", /seed/], ["#size=100x100", /size needs a seed/]]) {
+    for (const [hash, said] of [["#seed=abc", /seed: 'abc' is not a whole number 0\.\.4294967295/],
+                                ["#seed=1&size=0x5", /size: '0x5' is not WxH with whole numbers 1\.\.16384/],
+                                ["#colour=red", /unknown setting 'colour'/], ["#seed=99999999999", /seed/],
+                                ["#size=100x100", /size needs a seed/], ["#%", /unknown setting '%'/],
+                                ["#seed=%ZZ", /seed: '%ZZ' is not/]]) {
         const page = await open(hash);
         await page.waitForSelector("#message:not([hidden])");
         assert.match(await page.textContent("#message"), said, hash);
@@ -161,6 +164,124 @@ test("the self-contained page opens from a file, with no server, and weaves the 
     const page = await env.open("#seed=11&size=200x120", { width: 400, height: 300, standalone: true });
     await images(page, 1);
     assert.equal(differing(await canvasPixels(page), render(["--seed", "11", "--size", "200x120"])), 0);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+});
+
+test("held, S saves one picture and F11 switches full screen once", async () => {
+    const page = await open("#seed=42&size=300x180");
+    await images(page, 1);
+    let downloads = 0;
+    page.on("download", () => downloads++);
+    await holdKey(page, "s", 5);
+    await page.waitForFunction(() => /saved MORVA-/.test(document.getElementById("message").textContent));
+    await holdKey(page, "s", 5, ["Control"]);
+    await page.waitForTimeout(1000);
+    assert.equal(downloads, 2, "one file per press");
+    const requests = await countFullScreen(page);
+    await holdKey(page, "F11", 5);
+    assert.equal(await requests(), 1);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+});
+
+test("L gives the address of the carpet on screen, and that address makes the same carpet in a fresh page", async () => {
+    // Wider than high: a height-first size would make another carpet.
+    for (const scale of [1]) {
+        const page = await open("#seed=9", { width: 260, height: 140, scale });
+        await page.mouse.click(20, 20, { button: "right" });
+        await images(page, 1);
+        await page.mouse.click(20, 20);  // no further image once this one is done
+        await page.waitForTimeout(600);
+        const count = await shown(page);
+        await images(page, count);
+        await page.keyboard.press("l");
+        await page.waitForFunction(() => /#seed=\d+&size=\d+x\d+/.test(document.getElementById("message").textContent));
+        const address = /#seed=\d+&size=\d+x\d+/.exec(await page.textContent("#message"))[0];
+        const size = /size=(\d+)x(\d+)/.exec(address);
+        assert.equal(Number(size[1]), 260 * scale, address);
+        assert.equal(Number(size[2]), 140 * scale, address);
+        const before = await canvasPixels(page);
+        // The carpet made again: its last image is the one on screen only if
+        // no image came since.
+        if ((await shown(page)) === count) {
+            const again = await open(address, { width: 400, height: 300, scale });
+            await images(again, 1);
+            assert.equal(differing(await canvasPixels(again), before), 0, address);
+            await again.context().close();
+        }
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    }
+});
+
+test("on a touch screen a long press is the right button alone and a tap the left", async () => {
+    const page = await open("#seed=5", { width: 200, height: 120, touch: true });
+    const touch = (type) => page.dispatchEvent("#stage", type, { pointerType: "touch", clientX: 50, clientY: 50, isPrimary: true });
+    await touch("pointerdown");
+    await page.waitForFunction(() => document.getElementById("info").hidden);  // the long press started the images
+    await page.waitForTimeout(100);
+    await touch("pointerup");
+    await images(page, 2);
+    assert.equal(await page.evaluate(() => Module.host.beeps), 0, "no tap when the finger lifts: it would pause and beep");
+    await page.tap("#stage", { position: { x: 50, y: 50 } });
+    await page.waitForFunction(() => Module.host.beeps > 0);  // the left button: pause after this image
+    assert.equal(await page.isVisible("#info"), false);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+});
+
+// Each present hands the canvas what is painted: afterwards the canvas holds
+// the engine's copy of the raster exactly, also when a frame brings many
+// small rectangles (a sweep's short spans), which go over as one.
+test("every frame reaches the canvas whole, also one of many small rectangles", async () => {
+    const page = await open("#seed=2", { width: 480, height: 300 });
+    await page.evaluate(() => {
+        const host = Module.host, present = host.present;
+        // Read through a copy: the page's canvas is for showing, not for reading back.
+        const canvas = document.getElementById("canvas"), copy = document.createElement("canvas");
+        const g = copy.getContext("2d", { willReadFrequently: true });
+        window.presentCheck = { stale: 0, many: 0, checked: 0 };
+        host.present = (rgba, w, h, rects, count) => {
+            present(rgba, w, h, rects, count);
+            if (w === 0 || h === 0) return;
+            if (count > 24) presentCheck.many++;
+            copy.width = w;
+            copy.height = h;
+            g.drawImage(canvas, 0, 0);
+            const shown = g.getImageData(0, 0, w, h).data, want = Module.HEAPU8.subarray(rgba, rgba + w * h * 4);
+            for (let i = 0; i < shown.length; i += 4) {
+                if (shown[i] !== want[i] || shown[i + 1] !== want[i + 1] || shown[i + 2] !== want[i + 2]) {
+                    presentCheck.stale++;
+                    break;
+                }
+            }
+            presentCheck.checked++;
+        };
+    });
+    await page.mouse.click(20, 20, { button: "right" });
+    await images(page, 4);
+    const check = await page.evaluate(() => window.presentCheck);
+    assert.ok(check.many > 0, "no frame of many rectangles came: choose another seed");
+    assert.equal(check.stale, 0, `${check.stale} of ${check.checked} frames left part of the canvas stale`);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+});
+
+// On a screen of device scale factor 2 a link's W x H device pixels take
+// W/2 x H/2 CSS pixels, one canvas pixel per device pixel: never laid out at
+// twice the size and scaled up.
+test("on a screen of device scale factor 2 a link's carpet is shown at its own device pixels", async () => {
+    const page = await env.openOnScale2("#seed=7&size=300x180", { width: 400, height: 300 });
+    await page.waitForFunction(() => window.Module && Module.host);
+    await images(page, 1);
+    assert.equal(await page.evaluate(() => devicePixelRatio), 2);
+    const box = await page.evaluate(() => {
+        const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
+        return { width: r.width, height: r.height, pixels: [c.width, c.height] };
+    });
+    assert.deepEqual(box, { width: 150, height: 90, pixels: [300, 180] });
+    assert.equal(differing(await canvasPixels(page), render(["--seed", "7", "--size", "300x180"])), 0);
     assert.deepEqual(page.problems, []);
     await page.context().close();
 });

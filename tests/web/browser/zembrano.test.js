@@ -9,7 +9,7 @@ const assert = require("node:assert/strict");
 const { execFileSync } = require("child_process");
 const fs = require("fs");
 const path = require("path");
-const { pageTests } = require("./support");
+const { pageTests, holdKey, countFullScreen } = require("./support");
 const { decodePng } = require("./png");
 
 const ZEMBRANO_RENDER = process.env.ZEMBRANO_RENDER;
@@ -113,17 +113,22 @@ test("the panel is the window's: every control with its range, steps and caption
     const scrolls = await page.$$eval("#panel input[type=range]", (l) => l.map((i) => ({
         id: i.id, min: i.min, max: i.max, step: i.step, page: i.dataset.page, value: i.value,
         caption: document.getElementById(i.getAttribute("aria-labelledby")).textContent })));
-    assert.deepEqual(scrolls, [
-        { id: "HScroll1", min: "-18", max: "18", step: "1", page: "1", value: "0", caption: "v/c : 0" },
-        { id: "HScroll2", min: "-6", max: "6", step: "1", page: "1", value: "0", caption: "SloDwn : 0" },
-        { id: "HScroll3", min: "0", max: "360", step: "2", page: "10", value: "300", caption: "arg y : 300" },
-        { id: "HScroll4", min: "10", max: "120", step: "1", page: "10", value: "45", caption: "mod y : 0.45" },
-    ]);
+    // The design table the window is built from, control by control.
+    const design = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._zembrano_design())));
+    assert.equal(design.scrolls.length, 4);
+    const captions = (await state(page)).captions;  // as the engine's load set them
+    assert.deepEqual(scrolls, design.scrolls.map((d, i) => ({
+        id: d.name, min: String(d.min), max: String(d.max), step: String(d.step), page: String(d.page),
+        value: String(d.value), caption: captions[i] })));
     const order = await page.$$eval("#panel input, #panel button", (l) => l.map((e) => e.id));
-    assert.deepEqual(order, ["HScroll1", "HScroll2", "HScroll3", "HScroll4", "Option1", "Option2", "Option3",
-                             "Option4", "Check3", "Check4", "Command2", "Command1", "pause", "save-png", "save-svg"]);
+    assert.deepEqual(order, [...design.scrolls.map((d) => d.name), ...design.frames.flatMap((f) => f.options.map((o) => o.name)),
+                             ...design.checks.map((c) => c.name), ...design.buttons.map((b) => b.name),
+                             "pause", "save-png", "save-svg"]);
     assert.deepEqual(await page.$$eval("#panel legend, #panel label", (l) => l.map((e) => e.textContent.trim())),
-                     ["Standpoint", "Rest system", "Mov. system", "View 3D/2D", "3D = xyt", "2D = xy", "Lorentz", "Tracing"]);
+                     [...design.frames.flatMap((f) => [f.caption, ...f.options.map((o) => o.caption)]),
+                      ...design.checks.map((c) => c.caption.replace("&", ""))]);
+    for (const a of design.axes)
+        assert.equal(await page.$eval("#" + a.name, (e) => e.style.color), a.moving ? "rgb(0, 255, 255)" : "rgb(255, 255, 255)");
     assert.equal(await page.getAttribute("#Command2", "title"), "read info");
 
     // Tab alone reaches every control, each showing where the focus is.
@@ -244,6 +249,43 @@ test("Space pauses (the picture stands), Right and '.' step once, Shift+Right te
     await page.keyboard.press("Space");
     await until(page, "!s.paused && s.pumps > a + 20", at);
     assert.equal(await page.title(), "Zembrano");
+    await close(page);
+});
+
+// The window's held-key table: held, Space pauses once, Shift+Right asks for
+// its ten steps again only once they are drawn, Ctrl+S saves once, F11
+// switches once; presses add up (Right, Right, Shift+Right: twelve steps).
+test("held keys do what one press does, as in the window; step presses add up", async () => {
+    const page = await open("", { width: 700, height: 480 });
+    await until(page, "s.pumps > 10");
+    await holdKey(page, " ", 5);
+    await until(page, "s.paused && s.held");
+    await frames(page, 5);
+    assert.equal((await state(page)).paused, true, "paused once");
+
+    let at = (await state(page)).pumps;
+    await Promise.all([page.keyboard.press("ArrowRight"), page.keyboard.press("ArrowRight"),
+                       page.keyboard.press("Shift+ArrowRight")]);
+    await until(page, "s.held && s.pumps >= a", at + 12);
+    await frames(page, 10);
+    assert.equal((await state(page)).pumps, at + 12, "Right, Right, Shift+Right: twelve steps");
+
+    at = (await state(page)).pumps;
+    await holdKey(page, "ArrowRight", 5, ["Shift"]);
+    await until(page, "s.held && s.pumps >= a", at + 10);
+    await frames(page, 20);
+    const taken = (await state(page)).pumps - at;
+    assert.ok(taken % 10 === 0 && taken < 60, `${taken} steps: the repeats before the steps were drawn add none`);
+
+    let downloads = 0;
+    page.on("download", () => downloads++);
+    await holdKey(page, "s", 5, ["Control"]);
+    await page.waitForFunction(() => /saved zembrano_/.test(document.getElementById("message").textContent));
+    await frames(page, 30);
+    assert.equal(downloads, 1, "one file per press");
+    const requests = await countFullScreen(page);
+    await holdKey(page, "F11", 5);
+    assert.equal(await requests(), 1);
     await close(page);
 });
 

@@ -1,0 +1,206 @@
+// The held-key table, once against the commands both hosts pass raw keys to
+// (the Qt windows and the pages only translate): a key held down is a press,
+// repeats, and no more; what each press and repeat does is decided here.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "carpet/address.h"
+#include "carpet/commands.h"
+#include "host/address.h"
+#include "viewer/address.h"
+#include "viewer/playback.h"
+
+namespace {
+
+using host::input::Action;
+using host::input::Focus;
+using host::input::Key;
+using host::input::KeyPress;
+using host::input::kControl;
+using host::input::kShift;
+
+enum class Program { Zembrano, Weaver };
+
+struct Held {
+    Program program;
+    const char* name;
+    Key key;
+    unsigned modifiers;
+    bool paused;            // Zembrano paused before the key
+    bool drawnBetween;      // each step drawn before the next repeat
+    std::map<Action, int> actions;  // carried out over the whole hold
+    int pauseChanges;       // Zembrano
+    int steps;              // Zembrano: steps taken over the hold
+};
+
+constexpr int kRepeats = 5;
+
+// Holds the key for kRepeats repeats; between presses, the run's pumps take
+// the steps asked for when drawnBetween.
+struct Outcome {
+    std::map<Action, int> actions;
+    int pauseChanges = 0;
+    int steps = 0;
+};
+
+Outcome Hold(const Held& h) {
+    Outcome out;
+    viewer::Playback playback;
+    playback.SetPaused(h.paused);
+    const carpet::Commands commands([](int) {});
+    for (int k = 0; k <= kRepeats; ++k) {
+        const KeyPress press{h.key, h.modifiers, k > 0, Focus::Window};
+        const bool paused = playback.Paused();
+        const host::input::Answer a = h.program == Program::Weaver ? commands.Key(press) : playback.Key(press);
+        EXPECT_TRUE(a.taken) << h.name << " press " << k;
+        if (a.action != Action::None) ++out.actions[a.action];
+        if (playback.Paused() != paused) ++out.pauseChanges;
+        if (h.drawnBetween || k == kRepeats)
+            while (playback.Pending() > 0) {
+                playback.Pumped();
+                ++out.steps;
+            }
+    }
+    return out;
+}
+
+TEST(HeldKeys, DoWhatThePressDoesOnceOrOncePerDrawnStep) {
+    const Held table[] = {
+        {Program::Zembrano, "Space", Key::Space, 0, false, true, {}, 1, 0},
+        {Program::Zembrano, "Space paused", Key::Space, 0, true, true, {}, 1, 0},
+        {Program::Zembrano, "Right, drawn between", Key::Right, 0, true, true, {}, 0, kRepeats + 1},
+        {Program::Zembrano, "Right, faster than drawn", Key::Right, 0, true, false, {}, 0, 1},
+        {Program::Zembrano, "'.', drawn between", Key::Period, 0, true, true, {}, 0, kRepeats + 1},
+        {Program::Zembrano, "'.', faster than drawn", Key::Period, 0, true, false, {}, 0, 1},
+        {Program::Zembrano, "Shift+Right, drawn between", Key::Right, kShift, true, true, {}, 0,
+         (kRepeats + 1) * viewer::panel::kStepsPerShiftStep},
+        {Program::Zembrano, "Shift+Right, faster than drawn", Key::Right, kShift, true, false, {}, 0,
+         viewer::panel::kStepsPerShiftStep},
+        {Program::Zembrano, "Ctrl+S", Key::S, kControl, false, true, {{Action::SavePicture, 1}}, 0, 0},
+        {Program::Zembrano, "Ctrl+Shift+S", Key::S, kControl | kShift, false, true, {{Action::SaveSvg, 1}}, 0, 0},
+        {Program::Zembrano, "Ctrl+C", Key::C, kControl, false, true, {{Action::CopyPicture, 1}}, 0, 0},
+        {Program::Zembrano, "F11", Key::F11, 0, false, true, {{Action::ToggleFullScreen, 1}}, 0, 0},
+        {Program::Weaver, "S", Key::S, 0, false, true, {{Action::SavePicture, 1}}, 0, 0},
+        {Program::Weaver, "Ctrl+S", Key::S, kControl, false, true, {{Action::SavePicture, 1}}, 0, 0},
+        {Program::Weaver, "Ctrl+C", Key::C, kControl, false, true, {{Action::CopyPicture, 1}}, 0, 0},
+        {Program::Weaver, "L", Key::L, 0, false, true, {{Action::CopyAddress, 1}}, 0, 0},
+        {Program::Weaver, "F11", Key::F11, 0, false, true, {{Action::ToggleFullScreen, 1}}, 0, 0},
+        {Program::Weaver, "F", Key::F, 0, false, true, {{Action::ToggleFullScreen, 1}}, 0, 0},
+    };
+    for (const Held& h : table) {
+        SCOPED_TRACE(h.name);
+        const Outcome out = Hold(h);
+        EXPECT_EQ(out.actions, h.actions);
+        EXPECT_EQ(out.pauseChanges, h.pauseChanges);
+        EXPECT_EQ(out.steps, h.steps);
+    }
+}
+
+// Presses add up, repeats do not: Right, Right, Shift+Right while paused
+// take twelve steps.
+TEST(HeldKeys, StepsAskedForWhileOthersArePendingAddUp) {
+    viewer::Playback p;
+    p.SetPaused(true);
+    for (const unsigned mods : {0u, 0u, static_cast<unsigned>(kShift)}) p.Key({Key::Right, mods, false, Focus::Window});
+    EXPECT_EQ(p.Pending(), 2 + viewer::panel::kStepsPerShiftStep);
+    p.Key({Key::Right, 0, true, Focus::Window});
+    EXPECT_EQ(p.Pending(), 2 + viewer::panel::kStepsPerShiftStep) << "a repeat adds none while steps are pending";
+    EXPECT_TRUE(p.Do(viewer::Command::Step).taken);
+    EXPECT_EQ(p.Pending(), 3 + viewer::panel::kStepsPerShiftStep) << "a named step is a press";
+    p.Key({Key::Space, 0, false, Focus::Window});
+    EXPECT_EQ(p.Pending(), 0) << "resuming drops what is pending";
+}
+
+// What the keys leave to others: the step keys while running, Right on a
+// slider, letters on a control, Esc (taken only where the window is in full
+// screen, which the host knows).
+TEST(HeldKeys, KeysThatAreNotACommandsAreLeftToTheFocus) {
+    viewer::Playback p;
+    EXPECT_FALSE(p.Key({Key::Right, 0, false, Focus::Window}).taken) << "running";
+    EXPECT_FALSE(p.Key({Key::Period, 0, false, Focus::Window}).taken) << "running";
+    p.SetPaused(true);
+    EXPECT_FALSE(p.Key({Key::Right, 0, false, Focus::Slider}).taken);
+    EXPECT_TRUE(p.Key({Key::Period, 0, false, Focus::Slider}).taken);
+    EXPECT_FALSE(p.Key({Key::F, 0, false, Focus::Control}).taken);
+    EXPECT_TRUE(p.Key({Key::F11, 0, false, Focus::Control}).taken);
+    EXPECT_TRUE(p.Key({Key::Space, 0, false, Focus::Control}).taken) << "Space pauses whatever has the focus";
+    EXPECT_EQ(p.Key({Key::Escape, 0, false, Focus::Window}).action, Action::LeaveFullScreen);
+    EXPECT_FALSE(p.Key({Key::S, host::input::kAlt | kControl, false, Focus::Window}).taken);
+    const carpet::Commands c([](int) {});
+    EXPECT_FALSE(c.Key({Key::S, kControl | kShift, false, Focus::Window}).taken);
+    EXPECT_FALSE(c.Key({Key::L, kControl, false, Focus::Window}).taken);
+    EXPECT_FALSE(c.Key({Key::Other, 0, false, Focus::Window}).taken);
+}
+
+// Buttons and gestures: a tap is the left button and a long press the right,
+// each pressed once.
+TEST(HeldKeys, PointersPressTheEnginesButtons) {
+    std::vector<int> pressed;
+    const carpet::Commands c([&](int button) { pressed.push_back(button); });
+    using P = host::input::Pointer;
+    for (const P p : {P::Left, P::Right, P::Middle, P::Tap, P::LongPress}) c.Pointer(p);
+    EXPECT_EQ(pressed, (std::vector<int>{1, 2, 4, 1, 2}));
+    viewer::Playback z;
+    z.Pointer(P::Tap);
+    EXPECT_TRUE(z.Paused());
+    z.Pointer(P::LongPress);
+    EXPECT_TRUE(z.Paused());
+}
+
+// weaver's address, by the tool's rules and with its messages; malformed
+// escapes are text like any other, never a failure.
+TEST(PageAddress, WeaverReadsTheToolsRulesAndWritesWhatItReads) {
+    struct Case {
+        const char* hash;
+        long long seed;  // -1: none
+        int width, height;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"", -1, 0, 0, {}},
+        {"#seed=0", 0, 0, 0, {}},
+        {"#seed=4294967295&size=16384x6103", 4294967295LL, 16384, 6103, {}},
+        {"seed=7&size=1x1", 7, 1, 1, {}},
+        {"#seed=4294967296", -1, 0, 0, {"seed: '4294967296' is not a whole number 0..4294967295"}},
+        {"#seed=07", -1, 0, 0, {"seed: '07' is not a whole number 0..4294967295"}},
+        {"#seed=-1", -1, 0, 0, {"seed: '-1' is not a whole number 0..4294967295"}},
+        {"#seed=1&size=16385x1", 1, 0, 0,
+         {"size: '16385x1' is not WxH with whole numbers 1..16384, at most 100000000 pixels"}},
+        {"#seed=1&size=16384x6104", 1, 0, 0,
+         {"size: '16384x6104' is not WxH with whole numbers 1..16384, at most 100000000 pixels"}},
+        {"#size=10x10", -1, 0, 0, {"size needs a seed"}},
+        {"#%", -1, 0, 0, {"unknown setting '%' (the address takes seed and size)"}},
+        {"#seed=%ZZ", -1, 0, 0, {"seed: '%ZZ' is not a whole number 0..4294967295"}},
+        {"#seed=%34%32", 42, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hash);
+        const carpet::LinkReading r = carpet::ReadAddress(c.hash);
+        EXPECT_EQ(r.errors, c.errors);
+        EXPECT_EQ(r.link.seed ? static_cast<long long>(*r.link.seed) : -1, c.seed);
+        EXPECT_EQ(r.link.width, c.width);
+        EXPECT_EQ(r.link.height, c.height);
+    }
+    // Written width first, and read back to the same carpet.
+    EXPECT_EQ(carpet::AddressOf(42, 300, 180), "seed=42&size=300x180");
+    const carpet::LinkReading back = carpet::ReadAddress(carpet::AddressOf(42, 300, 180));
+    EXPECT_EQ(back.link.width, 300);
+    EXPECT_EQ(back.link.height, 180);
+}
+
+TEST(PageAddress, MalformedEscapesGiveAMessageInZembranoToo) {
+    for (const char* hash : {"#%", "#speed=%ZZ", "#%zz=1", "#speed=%4"}) {
+        SCOPED_TRACE(hash);
+        EXPECT_EQ(viewer::ReadAddress(hash).errors.size(), 1u);
+    }
+    const std::vector<host::AddressPart> parts = host::AddressParts("#a%3Db=%41&&c");
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].key, "a=b");
+    EXPECT_EQ(parts[0].value, "A");
+    EXPECT_TRUE(parts[1].bare);
+}
+
+}  // namespace

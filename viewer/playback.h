@@ -1,0 +1,57 @@
+#pragma once
+// Pause and step for the light clocks, and what every key, tap and named
+// command means for Zembrano, in the window and in the page alike. The host
+// passes raw input (host/input.h) and carries out the action returned; the
+// run's pumps tell the playback where the steps asked for are used up.
+//
+//   Space            pause / resume, once while held, whatever has the focus
+//   Right, '.'       paused: one step; Shift+Right: kStepsPerShiftStep steps
+//                    (a focused slider keeps its arrows). Presses add up; a
+//                    repeat adds only once the last steps are drawn, so the
+//                    picture stops as soon as the key is let go
+//   Ctrl+S           save the frame as PNG; Ctrl+Shift+S as SVG (once a press)
+//   Ctrl+C           copy the frame (once a press)
+//   F11, F, Esc      full screen (host/input.h)
+//   a tap            pause / resume
+
+#include "host/input.h"
+#include "viewer/panel_design.h"
+
+namespace viewer {
+
+// The same as a toolbar's buttons would name them.
+enum class Command { PauseResume, Step, TenSteps, SavePicture, SaveSvg, CopyPicture, FullScreen };
+
+class Playback {
+public:
+    bool Paused() const noexcept { return paused_; }
+    // Steps asked for and not yet taken.
+    int Pending() const noexcept { return steps_; }
+    // Paused or resumed, with no steps pending.
+    void SetPaused(bool paused) noexcept {
+        paused_ = paused;
+        steps_ = 0;
+    }
+    // Paused: adds the steps to those pending.
+    void Step(int steps) noexcept {
+        if (paused_ && steps > 0) steps_ += steps;
+    }
+
+    host::input::Answer Key(const host::input::KeyPress& press);
+    host::input::Answer Pointer(host::input::Pointer pointer);
+    host::input::Answer Do(Command command);
+
+    // A pump of the run: one step asked for is taken.
+    void Pumped() noexcept {
+        if (paused_ && steps_ > 0) --steps_;
+    }
+    // The run stands still: paused, no step pending and no change that ends
+    // the run (changePending).
+    bool Holding(bool changePending) const noexcept { return paused_ && steps_ == 0 && !changePending; }
+
+private:
+    bool paused_ = false;
+    int steps_ = 0;
+};
+
+}  // namespace viewer
