@@ -47,7 +47,10 @@ AddressReading ReadAddress(std::string_view hash) {
             }
             if (key == "lorentz") s.options.lorentz = on;
             else if (key == "tracing") s.options.tracing = on;
-            else s.paused = on;
+            else {
+                s.paused = on;
+                s.pausedNamed = true;
+            }
             continue;
         }
         bool valued = false;
@@ -73,6 +76,10 @@ AddressReading ReadAddress(std::string_view hash) {
     s.options.tracing = tracing;
     s.options.dump.clear();
     return reading;
+}
+
+bool OpensPaused(const PageSettings& settings, bool reducedMotion) {
+    return settings.pausedNamed ? settings.paused : reducedMotion;
 }
 
 std::string AddressOf(const PageSettings& settings) {

@@ -15,6 +15,7 @@ struct PageSettings {
     RenderOptions options;  // out and dump unused; runs and steps only when given
     bool sized = false;     // size given: the client area stays that many device pixels
     bool paused = false;
+    bool pausedNamed = false;  // paused=on or off given
     bool stops = false;     // runs or steps given: the page stops there
 };
 
@@ -27,6 +28,10 @@ struct AddressReading {
 // The part after '#', with or without it; parts are key=value or a bare key
 // (on), joined by '&', percent-encoded or not.
 AddressReading ReadAddress(std::string_view hash);
+
+// Whether the page opens paused: as the address says, else when the system
+// asks for reduced motion.
+bool OpensPaused(const PageSettings& settings, bool reducedMotion);
 
 // Every setting, in the panel's order, without '#': runs and steps are left
 // out (they only say where a link stops), size only when the page has one.

@@ -166,8 +166,10 @@
         controls.options[state.options[0] - 1].checked = true;
         controls.options[state.options[1] - 1].checked = true;
         state.checks.forEach((on, i) => { controls.checks[i].checked = on; });
-        info.hidden = !state.infoShown;
+        showInfo(state.infoShown);
         readout.textContent = state.readout;
+        const said = reading.errors.concat(state.notice ? [state.notice] : []).join("\n");
+        if (problems.textContent !== said) problems.textContent = said;
         controls.pause.textContent = state.paused ? "Resume (Space)" : "Pause (Space)";
         controls.pause.setAttribute("aria-pressed", String(state.paused));
         const body = document.body.dataset;
@@ -228,13 +230,19 @@
             },
             info(visible, t) {
                 if (t !== null) infoText.textContent = t.replace(/\r\n/g, "\n");
-                info.hidden = !visible;
+                showInfo(visible);
             },
             changed,
             ended() {
                 ended = true;
                 Module.host.stopTimers();
-                say("The clocks have stopped. Reload the page (F5) to start them again with the same settings.", true);
+                say("The clocks have stopped.", true);
+                // The lesson again, as its address describes it.
+                const again = document.createElement("button");
+                Object.assign(again, { type: "button", id: "start-again", textContent: "start again" });
+                again.addEventListener("click", () => location.reload());
+                controls.buttons.Command1.after(again);
+                again.focus();
             },
         },
         onRuntimeInitialized() {
@@ -267,7 +275,8 @@
     // The address goes to the engine as it stands; the engine reads it with
     // zembrano-render's rules. (No tick runs yet: ccall may take the stack.)
     function readAddress() {
-        return JSON.parse(Module.ccall("zembrano_read", "string", ["string"], [location.hash]));
+        const still = window.matchMedia && matchMedia("(prefers-reduced-motion: reduce)").matches;
+        return JSON.parse(Module.ccall("zembrano_read", "string", ["string", "number"], [location.hash, still ? 1 : 0]));
     }
 
     const onTimer = startTicks(() => Module.ccall("zembrano_tick", null, [], [], { async: true }), () => !ended);
@@ -283,10 +292,27 @@
         press = null;
     });
     stage.addEventListener("pointercancel", () => { press = null; });
-    // The info window's close box: it goes at once, the engine hears of it as of the window's.
-    document.getElementById("info-close").addEventListener("click", () => {
-        info.hidden = true;
+    // The info panel takes the focus while it is open and gives it back to
+    // its button when it closes.
+    function showInfo(visible) {
+        if (info.hidden === !visible) return;
+        info.hidden = !visible;
+        if (visible) infoText.focus();
+        else if (!document.activeElement || document.activeElement === document.body || info.contains(document.activeElement))
+            controls.buttons.Command2.focus();
+    }
+    // The info window's close box, and Esc as a dialog takes it: it goes at
+    // once, the engine hears of it as of the window's.
+    function closeInfo() {
+        showInfo(false);
         Module._zembrano_close_info();
+    }
+    document.getElementById("info-close").addEventListener("click", closeInfo);
+    info.addEventListener("keydown", (e) => {
+        if (e.key !== "Escape") return;
+        e.preventDefault();
+        e.stopPropagation();
+        closeInfo();
     });
 
     function fileStamp(d) {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "host/version.h"
 #include "host/web/page_host.h"
@@ -42,9 +44,12 @@ constexpr int kStripPixels = (panel::kPanelWidthTwips + host::kTwipsPerPixel - 1
 
 class PageWindow final : public MemoryWindow {
 public:
-    PageWindow(const PageSettings& settings, int width, int height)
+    // link: the address as the page was opened with it, kept while it is
+    // (a link with a bad part stays as it was written until the user
+    // changes something); empty: the address follows the panel.
+    PageWindow(const PageSettings& settings, int width, int height, std::string link)
         : MemoryWindow(width, height), settings_(settings), host_(MemoryWindow::Surface()), timer_(kTimer1),
-          engine_(*this), record_(MemoryWindow::Surface().Background()) {
+          engine_(*this), record_(MemoryWindow::Surface().Background()), link_(std::move(link)) {
         Attach(engine_);
         // Kept always: the SVG download is of the frame on screen.
         engine_.Record(&record_);
@@ -94,9 +99,10 @@ public:
     }
 
     // A change on the panel, run as the window's events are; a link's stop
-    // no longer applies once the user has changed anything.
+    // no longer applies once the user has changed anything, nor its text.
     template <typename F>
-    void Control(F change) {
+    void Control(F change, bool byUser = true) {
+        if (byUser) link_.clear();
         host_.Handle([this, change] {
             stopRuns_ = 0;
             stopping_ = false;
@@ -112,6 +118,7 @@ public:
         const bool paused = playback_.Paused();
         const host::input::Answer answer = input(playback_);
         if (playback_.Paused() != paused) {
+            link_.clear();
             stopRuns_ = 0;
             stopping_ = false;
             limit_ = 0;
@@ -125,10 +132,11 @@ public:
         if (settings_.sized) return;
         const int client = width + kStripPixels;
         if (client == ClientWidthPixels() && height == ClientHeightPixels()) return;
-        Control([this, client, height] { ResizeClient(client, height); });
+        Control([this, client, height] { ResizeClient(client, height); }, false);
     }
 
     std::string Address() const {
+        if (!link_.empty()) return link_;
         PageSettings now = settings_;
         now.options = ControlsOf(*this, settings_.options);
         now.options.width = ClientWidthPixels();
@@ -216,10 +224,13 @@ private:
     bool stopping_ = false;
     int limit_ = 0;
     int taken_ = 0;
+    std::string link_;
 };
 
 std::unique_ptr<PageWindow> page;
 AddressReading reading;
+std::string link;    // the address as opened, while it has a bad part
+std::string notice;  // a size the window could not take, and the one it took
 std::string text;  // what the last call that returns text returned
 
 const char* Text(std::string value) {
@@ -242,10 +253,16 @@ EMSCRIPTEN_KEEPALIVE const char* zembrano_design() { return viewer::web::Text(vi
 
 // Reads the page's address: {"errors": [...], "sized", "width", "height",
 // "fontScale", "lineWidth"}. The settings wait for zembrano_start.
-EMSCRIPTEN_KEEPALIVE const char* zembrano_read(const char* hash) {
+// reducedMotion: the system asks for it, and the page opens paused unless
+// the address says otherwise.
+EMSCRIPTEN_KEEPALIVE const char* zembrano_read(const char* hash, int reducedMotion) {
     using viewer::panel::JsonString;
-    viewer::web::reading = viewer::ReadAddress(hash ? hash : "");
-    const viewer::PageSettings& s = viewer::web::reading.settings;
+    const std::string_view address = hash ? hash : "";
+    viewer::web::reading = viewer::ReadAddress(address);
+    viewer::PageSettings& s = viewer::web::reading.settings;
+    s.paused = viewer::OpensPaused(s, reducedMotion != 0);
+    viewer::web::link.clear();
+    if (!viewer::web::reading.errors.empty()) viewer::web::link = address.substr(address.rfind('#', 0) == 0 ? 1 : 0);
     std::string errors;
     for (const std::string& e : viewer::web::reading.errors) errors += (errors.empty() ? "" : ",") + JsonString(e);
     return viewer::web::Text("{\"errors\":[" + errors + "],\"sized\":" + viewer::web::Bool(s.sized) +
@@ -260,8 +277,13 @@ EMSCRIPTEN_KEEPALIVE const char* zembrano_read(const char* hash) {
 EMSCRIPTEN_KEEPALIVE void zembrano_start(int drawingWidth, int height) {
     const viewer::PageSettings& s = viewer::web::reading.settings;
     const int width = s.sized ? s.options.width : drawingWidth + viewer::web::kStripPixels;
-    page = std::make_unique<viewer::web::PageWindow>(s, width, s.sized ? s.options.height : height);
+    page = std::make_unique<viewer::web::PageWindow>(s, width, s.sized ? s.options.height : height, viewer::web::link);
     page->Begin();
+    viewer::web::notice.clear();
+    if (s.sized && (page->ClientWidthPixels() != s.options.width || page->ClientHeightPixels() != s.options.height))
+        viewer::web::notice = "size=" + std::to_string(s.options.width) + "x" + std::to_string(s.options.height) +
+                              " is smaller than the window can be; it is " + std::to_string(page->ClientWidthPixels()) +
+                              "x" + std::to_string(page->ClientHeightPixels());
 }
 
 // Timer1's tick: entered asynchronously, since a run suspends at its pumps.
@@ -335,7 +357,7 @@ EMSCRIPTEN_KEEPALIVE const char* zembrano_state() {
         ",\"pumps\":" + std::to_string(page->Pumps()) + ",\"width\":" + std::to_string(page->ClientWidthPixels()) +
         ",\"height\":" + std::to_string(page->ClientHeightPixels()) +
         ",\"drawingWidth\":" + std::to_string(page->DrawingWidthPixels()) +
-        ",\"address\":" + JsonString(page->Address()) + "}");
+        ",\"address\":" + JsonString(page->Address()) + ",\"notice\":" + JsonString(viewer::web::notice) + "}");
 }
 
 // What is painted, on the canvas now: the whole client area's pixels as R, G,

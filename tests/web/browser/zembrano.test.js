@@ -363,6 +363,52 @@ test("a bad value in the address is a short message beside the panel, and the re
         assert.match(await page.textContent("#problems"), said, hash);
         assert.equal(await page.isVisible("#problems"), true);
         assert.ok(loaded(await state(page)), `${hash}: the good settings hold`);
+        // The link stays as it was written, typo and all, until the user changes something.
+        await frames(page, 5);
+        assert.equal(await page.evaluate(() => location.hash), hash, `${hash}: the address as written`);
+        if (hash === cases[0][0]) {
+            await page.keyboard.press("Space");
+            await page.waitForFunction(() => /paused=on/.test(location.hash) && !/speed=40/.test(location.hash));
+        }
         await close(page);
     }
+});
+
+test("a size the window cannot take says which it took; reduced motion opens paused unless the address says", async () => {
+    let page = await open("#size=200x150", { width: 700, height: 480 });
+    await until(page, "s.ticks >= 1");
+    const s = await state(page);
+    assert.ok(s.width > 200 && s.height > 150);
+    assert.equal(await page.textContent("#problems"), `size=200x150 is smaller than the window can be; it is ${s.width}x${s.height}`);
+    await close(page);
+
+    for (const [hash, paused] of [["", true], ["#paused=off", false], ["#paused=on", true]]) {
+        const context = await env.browser.newContext({ viewport: { width: 700, height: 480 }, reducedMotion: "reduce" });
+        page = await context.newPage();
+        page.problems = [];
+        await page.goto(env.server.url + "zembrano.html" + hash);
+        await page.waitForFunction(() => document.body.dataset.paused !== undefined);
+        if (paused) await until(page, "s.paused && s.held");
+        else await until(page, "!s.paused && s.pumps > 10");
+        await close(page);
+    }
+});
+
+test("the info panel takes the focus and gives it back; Esc closes it; after End the lesson starts again", async () => {
+    const page = await open("#speed=6&tracing=on", { width: 900, height: 600 });
+    await until(page, "s.ticks >= 1");
+    await page.click("#Command2");
+    await page.waitForFunction(() => !document.getElementById("info").hidden &&
+                                     document.getElementById("info").contains(document.activeElement));
+    await page.keyboard.press("Escape");
+    await page.waitForFunction(() => document.getElementById("info").hidden && document.activeElement.id === "Command2");
+    await until(page, "!s.infoShown");
+
+    await page.click("#Command1");
+    await page.waitForFunction(() => document.activeElement.id === "start-again");
+    await until(page, "s.ended");
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => !document.getElementById("start-again"));
+    await until(page, "!s.ended && s.ticks >= 1 && s.scrolls[0] === 6 && s.checks[1]");
+    await close(page);
 });
