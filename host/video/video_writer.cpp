@@ -17,6 +17,7 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -131,11 +132,12 @@ struct Writer::State {
     std::vector<std::uint32_t> slots[kSlots];
     std::mutex mutex;
     std::condition_variable changed;
-    int head = 0, pending = 0;  // the slot encoded next, and slots submitted but not yet encoded
+    std::deque<int> items;       // what the encoder takes next: a slot, or -1 for the frame before again
+    int busyHead = 0, busy = 0;  // slots submitted and not yet encoded, a ring from busyHead
     bool stop = false;
     std::string error;  // the encoder's first failure
     std::thread thread;
-    long long submitted = 0;
+    long long encoded = 0;
 
     // GIF: the palette of the last frame and where each colour sits in it.
     std::vector<std::uint32_t> palette;
@@ -204,9 +206,12 @@ std::string Writer::State::OpenCodec() {
     if (format->oformat->flags & AVFMT_GLOBALHEADER) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
     if (container == Container::Mp4) {
-        // veryfast: a full-HD reveal encodes faster than it plays on two
-        // cores (docs/performance.md, "Videos").
-        av_dict_set(&options, "preset", "veryfast", 0);
+        // The fastest preset, without look-ahead or reordering: a full-HD
+        // reveal encodes faster than it plays on two cores, and the encoder
+        // holds a few frames instead of dozens; files are some three times
+        // larger than at "veryfast" (docs/performance.md, "Videos").
+        av_dict_set(&options, "preset", "ultrafast", 0);
+        av_dict_set(&options, "tune", "zerolatency", 0);
         av_dict_set(&options, lossless ? "qp" : "crf", lossless ? "0" : "18", 0);
     } else if (container == Container::Webm) {
         av_dict_set(&options, "deadline", "realtime", 0);
@@ -237,8 +242,10 @@ std::string Writer::State::OpenCodec() {
     frame->height = codec->height;
     if (av_frame_get_buffer(frame, 0) < 0) throw std::bad_alloc();
     if (container != Container::Gif && pixels != AV_PIX_FMT_BGR0) {
-        sws = sws_getContext(s.width, s.height, AV_PIX_FMT_BGR0, s.width, s.height, pixels,
-                             SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
+        // Same size: the flags choose only how chroma is averaged; bilinear
+        // has the converter's fast paths (RGB to RGB planes is exact anyway).
+        sws = sws_getContext(s.width, s.height, AV_PIX_FMT_BGR0, s.width, s.height, pixels, SWS_BILINEAR, nullptr,
+                             nullptr, nullptr);
         if (!sws) return "the colour converter refused the frame size";
     }
     return {};
@@ -288,9 +295,13 @@ std::string Writer::State::EncodeGifFrame(const std::uint32_t* pixels) {
 }
 
 std::string Writer::State::Encode(const std::uint32_t* pixels) {
-    if (const int e = av_frame_make_writable(frame); e < 0) return AvError(e);
     const int w = settings.width, h = settings.height;
-    if (container == Container::Gif) {
+    // No pixels: the frame before again, as converted then (a copy on
+    // write keeps it while the encoder holds it).
+    if (pixels && av_frame_make_writable(frame) < 0) throw std::bad_alloc();
+    if (!pixels) {
+        // nothing to convert
+    } else if (container == Container::Gif) {
         if (std::string e = EncodeGifFrame(pixels); !e.empty()) return e;
     } else if (!sws) {
         for (int y = 0; y < h; ++y)
@@ -313,7 +324,7 @@ std::string Writer::State::Encode(const std::uint32_t* pixels) {
                         frame->data[0] + static_cast<std::ptrdiff_t>(h - 1) * frame->linesize[0],
                         static_cast<std::size_t>(codec->width));
     }
-    frame->pts = submitted;
+    frame->pts = encoded;
     if (const int e = avcodec_send_frame(codec, frame); e < 0) return "the encoder failed: " + AvError(e);
     return Drain();
 }
@@ -336,14 +347,14 @@ void Writer::State::Run() {
         int slot;
         {
             std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return pending > 0 || stop; });
-            if (pending == 0) return;
-            slot = head;
+            changed.wait(lock, [&] { return !items.empty() || stop; });
+            if (items.empty()) return;
+            slot = items.front();
         }
         std::string e;
         if (error.empty()) {
             try {
-                e = Encode(slots[slot].data());
+                e = Encode(slot >= 0 ? slots[slot].data() : nullptr);
             } catch (const std::bad_alloc&) {
                 e = "not enough memory for the encoder";
             }
@@ -351,9 +362,12 @@ void Writer::State::Run() {
         {
             std::lock_guard lock(mutex);
             if (error.empty()) error = e;
-            head = (head + 1) % kSlots;
-            --pending;
-            ++submitted;
+            items.pop_front();
+            if (slot >= 0) {
+                busyHead = (busyHead + 1) % kSlots;
+                --busy;
+            }
+            ++encoded;
         }
         changed.notify_all();
     }
@@ -413,15 +427,28 @@ std::string Writer::Open(const std::string& path, const Settings& settings) {
 std::uint32_t* Writer::Frame() {
     State& s = *s_;
     std::unique_lock lock(s.mutex);
-    s.changed.wait(lock, [&] { return s.pending < kSlots; });
-    return s.slots[(s.head + s.pending) % kSlots].data();
+    s.changed.wait(lock, [&] { return s.busy < kSlots; });
+    return s.slots[(s.busyHead + s.busy) % kSlots].data();
 }
 
 std::string Writer::Submit() {
     State& s = *s_;
     {
         std::lock_guard lock(s.mutex);
-        ++s.pending;
+        s.items.push_back((s.busyHead + s.busy) % kSlots);
+        ++s.busy;
+        if (!s.error.empty()) return s.error;
+    }
+    s.changed.notify_all();
+    return {};
+}
+
+std::string Writer::Repeat() {
+    State& s = *s_;
+    {
+        std::unique_lock lock(s.mutex);
+        s.changed.wait(lock, [&] { return s.items.size() < kMaxQueued; });
+        s.items.push_back(-1);
         if (!s.error.empty()) return s.error;
     }
     s.changed.notify_all();
@@ -431,7 +458,7 @@ std::string Writer::Submit() {
 long long Writer::Frames() const noexcept {
     if (!s_) return 0;
     std::lock_guard lock(s_->mutex);
-    return s_->submitted + s_->pending;
+    return s_->encoded + static_cast<long long>(s_->items.size());
 }
 
 std::string Writer::Finish() {

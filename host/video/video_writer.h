@@ -72,6 +72,7 @@ private:
 class Writer {
 public:
     static constexpr int kSlots = 3;
+    static constexpr std::size_t kMaxQueued = 64;
 
     Writer();
     ~Writer();  // an unfinished video's temporary is removed
@@ -91,6 +92,10 @@ public:
     // The last frames, the container's index, then the rename. "" when the
     // file is in place.
     std::string Finish();
+    // The frame before once more, without its pixels (a carpet held, a
+    // step that changed nothing): no copy, no conversion. Waits while
+    // kMaxQueued frames are waiting.
+    std::string Repeat();
     // Frames submitted so far.
     long long Frames() const noexcept;
 

@@ -133,10 +133,17 @@ int RunVideo(const RenderOptions& given, std::ostream& err, bool terminal, carpe
     bool open = false;
     std::vector<std::uint32_t> shown;  // the surface at the last pump point
     long long next = 0;
+    bool changed = true;  // since the last frame
     auto emitUntil = [&](double t) {
         for (const long long target = FramesBefore(t, o.fps); next < target && error.empty(); ++next) {
-            host::video::FillScaled(writer.Frame(), shown.data(), o.width, o.height, static_cast<std::size_t>(o.width), scale);
-            error = writer.Submit();
+            if (changed) {
+                host::video::FillScaled(writer.Frame(), shown.data(), o.width, o.height,
+                                        static_cast<std::size_t>(o.width), scale);
+                error = writer.Submit();
+                changed = false;
+            } else {
+                error = writer.Repeat();
+            }
             progress.Update(next + 1);
         }
     };
@@ -169,6 +176,7 @@ int RunVideo(const RenderOptions& given, std::ostream& err, bool terminal, carpe
                                        static_cast<std::size_t>(q.x);
                 std::copy_n(r.Pixels() + at, q.width, shown.data() + at);
             }
+            changed = true;
         });
     };
     hooks.end = [&](Session& session, int cycle) {

@@ -64,15 +64,21 @@ host::video::Settings VideoSettings(const viewer::RenderOptions& o, const viewer
 // area with the labels on it), handed to `sink` in order; `opened` runs
 // once, at the first step. Returns the frames made; error says why it stopped.
 long long Produce(const viewer::RenderOptions& o, const std::function<void(viewer::Rendering&)>& opened,
-                  const std::function<std::string(const QImage&)>& sink, std::string& error) {
+                  const std::function<std::string(const QImage&, bool same)>& sink, std::string& error) {
     viewer::Rendering rendering(o);
     host::Raster& r = rendering.Surface();
     std::vector<std::uint32_t> shown;  // the surface at the last step
     QImage picture;
     const QFont font = viewer::picture::LabelFont(o.fontScale);
     long long next = 0;
+    bool changed = true;  // since the last frame
     auto emitUntil = [&](long long target) {
         for (; next < target && error.empty(); ++next) {
+            if (!changed) {
+                error = sink(picture, true);
+                continue;
+            }
+            changed = false;
             const int w = picture.width(), h = picture.height();
             for (int y = 0; y < h; ++y)
                 std::copy_n(shown.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(r.Width()), w,
@@ -81,7 +87,7 @@ long long Produce(const viewer::RenderOptions& o, const std::function<void(viewe
                 QPainter painter(&picture);
                 viewer::picture::PaintLabels(painter, viewer::picture::RenderedLabels(rendering), font);
             }
-            error = sink(picture);
+            error = sink(picture, false);
         }
     };
     double last = 0;
@@ -103,6 +109,7 @@ long long Produce(const viewer::RenderOptions& o, const std::function<void(viewe
                         static_cast<std::size_t>(y) * static_cast<std::size_t>(r.Width()) + static_cast<std::size_t>(q.x);
                     std::copy_n(r.Pixels() + at, q.width, shown.data() + at);
                 }
+                changed = true;
             });
             last = t;
         });
@@ -130,8 +137,8 @@ int RunVideo(const viewer::RenderOptions& given, std::string& error, std::ostrea
         // How long the runs take is known once they have run, and a GIF's
         // palette once every colour has shown: a pass without writing tells
         // the bar and the GIF.
-        const long long total = Produce(o, {}, [&](const QImage& picture) {
-            if (gif)
+        const long long total = Produce(o, {}, [&](const QImage& picture, bool same) {
+            if (gif && !same)
                 for (int y = 0; y < picture.height(); ++y)
                     colours.Add(reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y)),
                                 static_cast<std::size_t>(picture.width()));
@@ -148,11 +155,12 @@ int RunVideo(const viewer::RenderOptions& given, std::string& error, std::ostrea
         settings.palette = colours.Palette();
         error = writer.Open(o.video, settings);
     };
-    const auto write = [&](const QImage& picture) {
+    const auto write = [&](const QImage& picture, bool same) {
+        progress.Update(++done);
+        if (same) return writer.Repeat();
         host::video::FillScaled(writer.Frame(), reinterpret_cast<const std::uint32_t*>(picture.constBits()),
                                 picture.width(), picture.height(),
                                 static_cast<std::size_t>(picture.bytesPerLine() / 4), o.scale);
-        progress.Update(++done);
         return writer.Submit();
     };
     Produce(o, opened, write, error);
