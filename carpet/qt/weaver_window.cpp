@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "carpet/origin.h"
+#include "carpet/qt/video_save.h"
 #include "host/colour.h"
 #include "host/qt/raster_image.h"
 #include "host/qt/window_size.h"
@@ -66,6 +67,7 @@ WeaverWindow::WeaverWindow(Mode mode, QWidget* parent)
     timer_ = std::make_unique<host::qt::GuardedTimer>(platform_, [this] { engine_->Timer1_Timer(); });
     engine_ = std::make_unique<Carpet>(*this, random_);
     keeper_ = std::make_unique<PictureKeeper>(*this, [this] { return Picture(); });
+    videos_ = std::make_unique<host::qt::VideoSaver>(*this);
 
     const double tpp = host::qt::TwipsPerPixel(*this);
     const QSize floor(static_cast<int>(std::ceil(kMinOuterWidthTwips / tpp)),
@@ -189,6 +191,11 @@ void WeaverWindow::keyPressEvent(QKeyEvent* event) {
     }
     // Saving and copying read the surface only: the image goes on as it was.
     if (!platform_.Ended() && keeper_->HandleKey(*event)) {
+        event->accept();
+        return;
+    }
+    if (!platform_.Ended() && host::qt::VideoSaver::IsKey(*event)) {
+        if (!event->isAutoRepeat()) SaveCarpetVideo(*videos_, engine_->ImageOrigin(), Surface().Background());
         event->accept();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace host::video {
@@ -10,8 +11,9 @@ namespace {
 
 std::string Clock(double seconds) {
     const long long s = std::max(0LL, std::llround(seconds));
-    const std::string sec = std::to_string(s % 60);
-    return std::to_string(s / 60) + ":" + (sec.size() < 2 ? "0" : "") + sec;
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld", s / 60, s % 60);
+    return text;
 }
 
 }  // namespace
@@ -22,12 +24,12 @@ Progress::Progress(std::ostream& out, bool terminal, long long total)
 std::string Progress::Line(long long done, long long total, double seconds) {
     constexpr int kWidth = 30;
     const double part = total > 0 ? std::clamp(static_cast<double>(done) / static_cast<double>(total), 0.0, 1.0) : 0;
-    const int filled = static_cast<int>(part * kWidth);
-    std::string line = "[" + std::string(static_cast<std::size_t>(filled), '#') +
-                       std::string(static_cast<std::size_t>(kWidth - filled), '.') + "] " + std::to_string(done);
-    if (total > 0) line += "/" + std::to_string(total);
-    line += " frames, " + Clock(seconds) + " elapsed";
-    if (total > 0 && done > 0) line += ", " + Clock(seconds * (1 / part - 1)) + " left";
+    const auto filled = static_cast<std::size_t>(part * kWidth);
+    std::string line(1, '[');
+    line.append(filled, '#').append(kWidth - filled, '.').append("] ").append(std::to_string(done));
+    if (total > 0) line.append("/").append(std::to_string(total));
+    line.append(" frames, ").append(Clock(seconds)).append(" elapsed");
+    if (total > 0 && done > 0) line.append(", ").append(Clock(seconds * (1 / part - 1))).append(" left");
     return line;
 }
 
@@ -40,14 +42,17 @@ void Progress::Draw(long long done) {
 }
 
 void Progress::Update(long long done) {
-    if (!terminal_) return;
+    if (!terminal_ && !listener_) return;
     const auto now = std::chrono::steady_clock::now();
     if (drawn_ && std::chrono::duration<double>(now - lastDraw_).count() < kRedrawSeconds) return;
     lastDraw_ = now;
-    Draw(done);
+    if (listener_ && !listener_(done, total_)) cancelled_ = true;
+    if (terminal_) Draw(done);
+    drawn_ = true;
 }
 
 void Progress::Done(long long done) {
+    if (listener_) listener_(done, total_);
     if (!terminal_) return;
     Draw(done);
     out_ << '\n';

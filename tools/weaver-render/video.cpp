@@ -93,7 +93,8 @@ RenderOptions VideoDefaults(const RenderOptions& given) {
     return o;
 }
 
-int RunVideo(const RenderOptions& given, std::ostream& err, bool terminal, carpet::Origin* first) {
+int RunVideo(const RenderOptions& given, std::ostream& err, bool terminal, carpet::Origin* first,
+             const host::video::Progress::Listener& listener) {
     RenderOptions o = VideoDefaults(given);
     std::string error;
     auto fail = [&](const std::string& message) {
@@ -101,9 +102,10 @@ int RunVideo(const RenderOptions& given, std::ostream& err, bool terminal, carpe
         return 1;
     };
     host::video::Progress progress(err, terminal, 0);
+    if (listener) progress.SetListener(listener);
     const bool gif = host::video::ContainerFor(o.video) == host::video::Container::Gif;
     host::video::ColourSet colours;
-    if (terminal || gif) {
+    if (terminal || gif || listener) {
         // The length is known only once the sweeps have run, and a GIF's
         // palette once every colour has shown: a pass without frames tells
         // the bar how many there will be and the GIF its colours.
@@ -145,6 +147,7 @@ int RunVideo(const RenderOptions& given, std::ostream& err, bool terminal, carpe
                 error = writer.Repeat();
             }
             progress.Update(next + 1);
+            if (progress.Cancelled()) error = "stopped before the end";
         }
     };
     CycleHooks hooks;

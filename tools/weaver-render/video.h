@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "carpet/carpet.h"
+#include "host/video/progress.h"
 #include "tools/weaver-render/render_options.h"
 
 namespace weaver_render {
@@ -16,7 +17,9 @@ namespace weaver_render {
 // Writes o.video; returns the exit status (0, or 1 with a message on err).
 // `first` gets how the first carpet was made. A bar on err shows progress
 // when it is a terminal.
-int RunVideo(const RenderOptions& o, std::ostream& err, bool terminal, carpet::Origin* first = nullptr);
+// `listener` hears of the progress too (and may stop the export).
+int RunVideo(const RenderOptions& o, std::ostream& err, bool terminal, carpet::Origin* first = nullptr,
+             const host::video::Progress::Listener& listener = {});
 
 // The frame rate and hold the options come to (their defaults filled in).
 RenderOptions VideoDefaults(const RenderOptions& o);

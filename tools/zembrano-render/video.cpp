@@ -123,7 +123,8 @@ long long Produce(const viewer::RenderOptions& o, const std::function<void(viewe
 
 }  // namespace
 
-int RunVideo(const viewer::RenderOptions& given, std::string& error, std::ostream& progressOut, bool terminal) {
+int RunVideo(const viewer::RenderOptions& given, std::string& error, std::ostream& progressOut, bool terminal,
+             const host::video::Progress::Listener& listener) {
     viewer::RenderOptions o = given;
     const host::video::Container container = *host::video::ContainerFor(o.video);
     if (o.fps == 0) o.fps = host::video::DefaultFps(container);
@@ -131,9 +132,10 @@ int RunVideo(const viewer::RenderOptions& given, std::string& error, std::ostrea
     if (!host::AllocationAllowed(host::PictureBytes(o.width, o.height) * 2)) throw std::bad_alloc();
 
     host::video::Progress progress(progressOut, terminal, 0);
+    if (listener) progress.SetListener(listener);
     host::video::ColourSet colours;
     const bool gif = container == host::video::Container::Gif;
-    if (terminal || gif) {
+    if (terminal || gif || listener) {
         // How long the runs take is known once they have run, and a GIF's
         // palette once every colour has shown: a pass without writing tells
         // the bar and the GIF.
@@ -157,6 +159,7 @@ int RunVideo(const viewer::RenderOptions& given, std::string& error, std::ostrea
     };
     const auto write = [&](const QImage& picture, bool same) {
         progress.Update(++done);
+        if (progress.Cancelled()) return std::string("stopped before the end");
         if (same) return writer.Repeat();
         host::video::FillScaled(writer.Frame(), reinterpret_cast<const std::uint32_t*>(picture.constBits()),
                                 picture.width(), picture.height(),

@@ -9,12 +9,15 @@
 #include <ostream>
 #include <string>
 
+#include "host/video/progress.h"
 #include "viewer/render.h"
 
 namespace zembrano_render {
 
 // Returns the exit status (0 done, 1 failed with the reason in `error`); a
 // bar on `progress` shows how far it is when `terminal`.
-int RunVideo(const viewer::RenderOptions& options, std::string& error, std::ostream& progress, bool terminal);
+// `listener` hears of the progress too (and may stop the export).
+int RunVideo(const viewer::RenderOptions& options, std::string& error, std::ostream& progress, bool terminal,
+             const host::video::Progress::Listener& listener = {});
 
 }  // namespace zembrano_render

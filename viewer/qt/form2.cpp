@@ -25,6 +25,7 @@
 #include "viewer/panel_design.h"
 #include "viewer/picture/picture.h"
 #include "viewer/qt/design.h"
+#include "viewer/qt/video_save.h"
 #include "viewer/readout.h"
 #include "viewer/settings.h"
 
@@ -157,6 +158,7 @@ Form2::Form2(QWidget* parent, const ZembranoOptions& options)
     resize(TwipsToPixels(*this, kStartClientWidthTwips + kPanelWidthTwips * (scale_ - 1)),
            TwipsToPixels(*this, startHeight));
 
+    videos_ = std::make_unique<host::qt::VideoSaver>(*this);
     // One file per press, also when the keys are held.
     auto* save = new QShortcut(QKeySequence::Save, this);
     save->setAutoRepeat(false);
@@ -480,6 +482,11 @@ void Form2::closeEvent(QCloseEvent* event) {
 }
 
 void Form2::keyPressEvent(QKeyEvent* event) {
+    if (!platform_.Ended() && host::qt::VideoSaver::IsKey(*event)) {
+        if (!event->isAutoRepeat()) SaveClockVideo(*videos_, *this);
+        event->accept();
+        return;
+    }
     if (host::qt::FullScreenKey(*this, *event)) {
         event->accept();
         return;
