@@ -37,6 +37,7 @@ Answer Commands::Key(const host::input::KeyPress& press) const {
         return host::input::Once(press, Action::SavePicture);
     if (press.key == K::C && mods == kControl) return host::input::Once(press, Action::CopyPicture);
     if (press.key == K::L && mods == 0) return host::input::Once(press, Action::CopyAddress);
+    if (press.key == K::V && (mods == 0 || mods == kShift)) return host::input::Once(press, Action::SaveVideo);
     return host::input::FullScreenKey(press);
 }
 

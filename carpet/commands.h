@@ -10,6 +10,7 @@
 //   S, Shift+S, Ctrl+S          save the picture (once while held)
 //   Ctrl+C                      copy the picture (once while held)
 //   L                           copy the address that makes the carpet again
+//   V, Shift+V                  save the carpet's reveal as a video (once while held)
 //   F11, F, Esc                 full screen (host/input.h)
 
 #include <functional>

@@ -43,6 +43,7 @@ Answer Playback::Key(const KeyPress& press) {
     if (press.key == K::S && (mods == kControl || mods == (kControl | kShift)))
         return host::input::Once(press, mods & kShift ? Action::SaveSvg : Action::SavePicture);
     if (press.key == K::C && mods == kControl) return host::input::Once(press, Action::CopyPicture);
+    if (press.key == K::V && (mods == 0 || mods == kShift)) return host::input::Once(press, Action::SaveVideo);
     if (paused_) {
         int steps = 0;
         if (press.key == K::Period && mods == 0) steps = 1;

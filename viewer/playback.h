@@ -11,6 +11,7 @@
 //                    picture stops as soon as the key is let go
 //   Ctrl+S           save the frame as PNG; Ctrl+Shift+S as SVG (once a press)
 //   Ctrl+C           copy the frame (once a press)
+//   V, Shift+V       save the set-up's next runs as a video (once a press)
 //   F11, F, Esc      full screen (host/input.h)
 //   a tap            pause / resume
 

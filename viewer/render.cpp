@@ -9,6 +9,7 @@ namespace viewer {
 namespace {
 
 constexpr int kMaxRuns = 100000;
+constexpr int kMaxFps = 240;  // as host/video's writer takes it
 
 bool ParseInt(const std::string& text, int lo, int hi, int& value, std::string& why, const std::string& name) {
     switch (host::args::Whole(text, lo, hi, value)) {
@@ -37,6 +38,7 @@ constexpr IntOption kIntOptions[] = {
     {"--arg-y", &RenderOptions::argY, panel::kScrolls[2].minimum, panel::kScrolls[2].maximum},
     {"--mod-y", &RenderOptions::modY, panel::kScrolls[3].minimum, panel::kScrolls[3].maximum},
     {"--runs", &RenderOptions::runs, 1, kMaxRuns},      {"--steps", &RenderOptions::steps, 1, 2147483647},
+    {"--fps", &RenderOptions::fps, 1, kMaxFps},         {"--scale", &RenderOptions::scale, 1, 16},
 };
 
 struct FlagOption {
@@ -74,6 +76,7 @@ std::string ParseFontScale(const std::string& text, double& scale) {
 const std::string& RenderUsage() {
     static const std::string usage =
         "Usage: zembrano-render [OPTION]... --out FILE.png\n"
+        "  or:  zembrano-render [OPTION]... --video FILE.mp4|.webm|.gif\n"
         "  or:  zembrano-render [OPTION]... --dump FILE\n"
         "Draws Zembrano's light clocks without a display: a picture (PNG), the signals'\n"
         "positions (text), or both.\n"
@@ -99,6 +102,14 @@ const std::string& RenderUsage() {
         "                          points as elements, the labels as text\n"
         "  --dump FILE             T, then 'PtU PtV' for the 37 clocks, then 'CenU CenV'\n"
         "  --out - and --dump -    write the PNG or the positions to standard output\n"
+        "  --video FILE            the runs as the window shows them at its ideal pace, from the\n"
+        "                          first step: .mp4 (H.264), .webm (VP9) or .gif (exact colours);\n"
+        "                          the settings are stored in the file; a bar shows progress on a\n"
+        "                          terminal\n"
+        "  --fps N                 frames a second of --video (60; GIF 25, a divisor of 100)\n"
+        "  --hold SECONDS          how long the last step stays in --video (0)\n"
+        "  --quality Q             normal (plays everywhere) or lossless (every pixel exact)\n"
+        "  --scale N               every pixel of --video an N x N block, 1..16 (1)\n"
         "  --help                  this text\n"
         "  --version               the program's version\n"
         "\n"
@@ -140,7 +151,8 @@ ParsedArguments ParseRenderArguments(const std::vector<std::string>& args) {
 
         static constexpr const char* kValued[] = {"--size", "--speed", "--slowdown", "--arg-y", "--mod-y", "--view",
                                                    "--standpoint", "--runs", "--steps", "--out", "--dump",
-                                                   "--line-width", "--font-scale"};
+                                                   "--line-width", "--font-scale", "--video", "--fps", "--hold",
+                                                   "--quality", "--scale"};
         for (const char* name : kValued) known = known || arg == name;
         if (!known) return fail("unknown option '" + arg + "'");
         if (k + 1 >= args.size()) return fail(arg + " needs a value");
@@ -160,6 +172,15 @@ ParsedArguments ParseRenderArguments(const std::vector<std::string>& args) {
             if (std::string why = ParseLineWidth(value, o.lineWidth); !why.empty()) return fail(why);
         } else if (arg == "--font-scale") {
             if (std::string why = ParseFontScale(value, o.fontScale); !why.empty()) return fail(why);
+        } else if (arg == "--video") {
+            if (!IsVideoPath(value)) return fail("--video: '" + value + "' ends in none of .mp4, .webm, .gif");
+            o.video = value;
+        } else if (arg == "--hold") {
+            if (!host::args::Decimal(value, o.hold) || !(o.hold >= 0 && o.hold <= kMaxHoldSeconds))
+                return fail("--hold: '" + value + "' is not a number of seconds 0.." + std::to_string(kMaxHoldSeconds));
+        } else if (arg == "--quality") {
+            if (value != "normal" && value != "lossless") return fail("--quality: '" + value + "' is not normal or lossless");
+            o.lossless = value == "lossless";
         } else if (arg == "--out" || arg == "--dump") {
             if (value.empty()) return fail(arg + " needs a file name");
             (arg == "--out" ? o.out : o.dump) = value;
@@ -171,7 +192,16 @@ ParsedArguments ParseRenderArguments(const std::vector<std::string>& args) {
             }
         }
     }
-    if (o.out.empty() && o.dump.empty()) return fail("give --out FILE.png or --dump FILE (or both)");
+    const bool videoOnly = !o.video.empty();
+    if (videoOnly && (!o.out.empty() || !o.dump.empty()))
+        return fail("--video: " + std::string(o.out.empty() ? "--dump" : "--out") + " cannot be given with it");
+    if (!videoOnly) {
+        for (const char* name : {"--fps", "--hold", "--quality", "--scale"})
+            for (const std::string& a : args)
+                if (a == name) return fail(a + ": only with --video");
+    }
+    if (o.out.empty() && o.dump.empty() && !videoOnly)
+        return fail("give --out FILE.png, --dump FILE (or both) or --video FILE");
     if (o.out == "-" && o.dump == "-") return fail("--out and --dump both name standard output");
     return parsed;
 }
@@ -187,15 +217,27 @@ public:
         taken_ = 0;
     }
 
+    void OnPump(std::function<void()> action) { onPump_ = std::move(action); }
+
     void PumpEvents() override {
         MemoryWindow::PumpEvents();
+        if (onPump_) onPump_();
         if (limit_ > 0 && ++taken_ >= limit_) EndProgram();
     }
 
 private:
+    std::function<void()> onPump_;
     int limit_ = 0;
     int taken_ = 0;
 };
+
+bool IsVideoPath(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
+    std::string ext = path.substr(dot);
+    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return ext == ".mp4" || ext == ".webm" || ext == ".gif";
+}
 
 bool IsSvgPath(const std::string& path) {
     if (path.size() < 4) return false;
@@ -218,6 +260,10 @@ Rendering::Rendering(const RenderOptions& options)
 Rendering::~Rendering() = default;
 
 const host::Raster& Rendering::Surface() const { return window_->Surface(); }
+
+host::Raster& Rendering::Surface() { return window_->Surface(); }
+
+void Rendering::OnPump(std::function<void()> action) { window_->OnPump(std::move(action)); }
 
 int Rendering::DrawingWidth() const { return window_->DrawingWidthPixels(); }
 

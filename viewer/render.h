@@ -3,6 +3,7 @@
 // the in-memory window as the timer would drive them. The program only adds
 // the PNG writer.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,12 @@ struct RenderOptions {
     double fontScale = 1;    // the axis labels' size
     std::string out;         // PNG, or SVG when the name ends in .svg
     std::string dump;
+    // --video FILE.mp4|.webm|.gif: the runs as the window shows them.
+    std::string video;
+    int fps = 0;             // 0: the format's default
+    double hold = 0;         // seconds the last step stays
+    bool lossless = false;   // --quality lossless
+    int scale = 1;           // each pixel an N x N block
 };
 
 struct ParsedArguments {
@@ -58,6 +65,11 @@ std::string ParseFontScale(const std::string& text, double& scale);
 // Whether a picture file is asked for as vector graphics: its name ends in .svg.
 bool IsSvgPath(const std::string& path);
 
+// Whether a name asks for a video: it ends in .mp4, .webm or .gif.
+bool IsVideoPath(const std::string& path);
+// The longest --hold, in seconds.
+inline constexpr int kMaxHoldSeconds = 3600;
+
 // Exit status for bad arguments.
 inline constexpr int kUsageError = 2;
 
@@ -76,6 +88,10 @@ public:
 
     const ViewerState& State() const { return engine_.State(); }
     const host::Raster& Surface() const;
+    host::Raster& Surface();
+    // Runs inside every pump (each step of a run), before a step limit ends
+    // the last run there.
+    void OnPump(std::function<void()> action);
     // The drawing area left of the panel, in pixels.
     int DrawingWidth() const;
     // The in-memory window: where the axis labels were placed.

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "carpet/origin.h"
+#include "carpet/qt/video_save.h"
 #include "host/colour.h"
 #include "host/qt/input.h"
 #include "host/qt/raster_image.h"
@@ -66,6 +67,7 @@ WeaverWindow::WeaverWindow(Mode mode, QWidget* parent)
     engine_ = std::make_unique<Carpet>(*this, random_);
     keeper_ = std::make_unique<PictureKeeper>(*this, [this] { return Picture(); });
     commands_ = std::make_unique<Commands>([this](int button) { engine_->Form_MouseDown(button); });
+    videos_ = std::make_unique<host::qt::VideoSaver>(*this);
 
     const double tpp = host::qt::TwipsPerPixel(*this);
     const QSize floor(static_cast<int>(std::ceil(kMinOuterWidthTwips / tpp)),
@@ -205,6 +207,9 @@ bool WeaverWindow::CarryOut(host::input::Action action) {
             return true;
         case host::input::Action::CopyPicture:
             if (!platform_.Ended()) keeper_->Copy();
+            return true;
+        case host::input::Action::SaveVideo:
+            if (!platform_.Ended()) SaveCarpetVideo(*videos_, engine_->ImageOrigin(), Surface().Background());
             return true;
         default:
             return host::qt::FullScreenAction(*this, action);

@@ -11,6 +11,7 @@
 #include "carpet/qt/picture_keeper.h"
 #include "host/qt/canvas.h"
 #include "host/qt/full_screen.h"
+#include "host/qt/video_saver.h"
 #include "host/random.h"
 
 namespace carpet::qt {
@@ -36,6 +37,7 @@ public:
     host::qt::Canvas& Canvas() noexcept { return *canvas_; }
     QPlainTextEdit& Text1() noexcept { return *text1_; }
     PictureKeeper& Keeper() noexcept { return *keeper_; }
+    host::qt::VideoSaver& Videos() noexcept { return *videos_; }
     // The picture on the surface, with the chunks that make it again.
     PictureKeeper::Picture Picture();
     host::qt::IdlePointer& Pointer() noexcept { return *pointer_; }
@@ -82,6 +84,7 @@ private:
     std::unique_ptr<Carpet> engine_;
     std::unique_ptr<PictureKeeper> keeper_;
     std::unique_ptr<Commands> commands_;
+    std::unique_ptr<host::qt::VideoSaver> videos_;
 };
 
 }  // namespace carpet::qt

@@ -11,13 +11,17 @@
 #include <QTest>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
+#include "carpet/origin.h"
 #include "carpet/qt/weaver_window.h"
 #include "held_key.h"
 #include "host/qt/raster_image.h"
+#include "host/video/video_reader.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/weaver-render/render.h"
 #include "tools/weaver-render/replay.h"
+#include "tools/weaver-render/video.h"
 
 namespace {
 
@@ -123,6 +127,48 @@ TEST_F(WeaverKeep, ASaveInTheMiddleOfASweepKeepsWhatWasShownAndTheSweepGoesOn) {
     if (midway) {
         EXPECT_NE(image, OnScreen()) << "the sweep went on after the save";
     }
+}
+
+TEST_F(WeaverKeep, VSavesTheCarpetAsTheToolsVideoInTheBackgroundBesideThePictures) {
+    window.Timer().Fire();  // one whole image
+    const carpet::Origin origin = window.Engine().ImageOrigin();
+    QTest::keyClick(&window, Qt::Key_V);
+    EXPECT_TRUE(window.windowTitle().contains("saving a video")) << window.windowTitle().toStdString();
+    EXPECT_EQ(window.Engine().State().CycleState, 1) << "the window goes on as it was";
+    window.Videos().Wait();
+    const QStringList files = Saved();
+    ASSERT_EQ(files.size(), 1);
+    const QString seed = QString::number(*origin.seed);
+    EXPECT_TRUE(files[0].startsWith("MORVA-") && files[0].endsWith("-seed" + seed + ".mp4")) << files[0].toStdString();
+    const std::string path = scratch / ("Pictures/MORVA/" + files[0].toStdString());
+    EXPECT_TRUE(window.windowTitle().contains("saved " + QString::fromStdString(path))) << window.windowTitle().toStdString();
+
+    // The tool's video of the same seed: its record, and the carpet at its end.
+    std::map<std::string, std::string> tags;
+    std::string error;
+    ASSERT_TRUE(host::video::ReadMetadata(path, tags, error)) << error;
+    EXPECT_EQ(tags["MORVA Seed"], seed.toStdString());
+    EXPECT_EQ(tags["MORVA Size"], "181x121");
+    EXPECT_EQ(tags["MORVA Sweep"], carpet::SweepText(origin.sweep, origin.direction));
+    EXPECT_EQ(tags["MORVA Parameters"], carpet::ParametersText(origin.parameters));
+    // Frame for frame what weaver-render --video makes of the same seed.
+    weaver_render::RenderOptions o;
+    o.width = 181;
+    o.height = 121;
+    o.seed = origin.seed;
+    o.video = scratch / "tool.mp4";
+    std::ostringstream messages;
+    ASSERT_EQ(weaver_render::RunVideo(o, messages, false), 0) << messages.str();
+    std::vector<host::video::DecodedFrame> fromWindow, fromTool;
+    ASSERT_TRUE(host::video::DecodeFrames(path, [&](const host::video::DecodedFrame& f) { fromWindow.push_back(f); }, error));
+    ASSERT_TRUE(host::video::DecodeFrames(o.video, [&](const host::video::DecodedFrame& f) { fromTool.push_back(f); }, error));
+    ASSERT_EQ(fromWindow.size(), fromTool.size());
+    for (std::size_t k = 0; k < fromTool.size(); ++k) EXPECT_EQ(fromWindow[k].pixels, fromTool[k].pixels) << "frame " << k;
+
+    // The key again while one runs would say so; a held key starts one export.
+    testing_qt::HoldKey(window, Qt::Key_V, 4);
+    window.Videos().Wait();
+    EXPECT_EQ(Saved().size(), 2);
 }
 
 TEST_F(WeaverKeep, AHeldKeySavesOnePicture) {

@@ -21,6 +21,7 @@
 
 #include "held_key.h"
 #include "host/image/png.h"
+#include "host/video/video_reader.h"
 #include "viewer/qt/design.h"
 #include "viewer/qt/form2.h"
 #include "viewer/qt/zembrano_options.h"
@@ -294,6 +295,31 @@ TEST_F(Classroom, CtrlSSavesTheDrawingAreaAsShownWithEverySettingAndCtrlCCopiesI
 
     Key(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), shown);
+}
+
+TEST_F(Classroom, VSavesTheNextRunsAsAVideoBesideThePicturesInTheBackground) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    form.SetSaveFolder(dir.path() + "/Zembrano");
+    Find<QScrollBar>("HScroll2").setValue(-6);
+    Find<QScrollBar>("HScroll1").setValue(12);
+    Key(Qt::Key_V, Qt::NoModifier);
+    EXPECT_TRUE(form.windowTitle().contains("saving a video")) << form.windowTitle().toStdString();
+    form.Videos().Wait();
+    const QStringList files = QDir(dir.path() + "/Zembrano").entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(QRegularExpression("^zembrano_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d_vc0\\.6_slow-6_argy300_mody0\\.45_3d_rest\\.mp4$")
+                    .match(files[0])
+                    .hasMatch())
+        << files[0].toStdString();
+    EXPECT_TRUE(form.windowTitle().contains("saved")) << form.windowTitle().toStdString();
+    // Made as zembrano-render makes it from the same settings.
+    std::map<std::string, std::string> tags;
+    std::string error;
+    ASSERT_TRUE(host::video::ReadMetadata((dir.path() + "/Zembrano/" + files[0]).toStdString(), tags, error)) << error;
+    EXPECT_EQ(tags["v/c"], "0.6");
+    EXPECT_EQ(tags["SloDwn"], "-6");
+    EXPECT_EQ(tags["Zembrano Video"], "--runs 2 --fps 60 --hold 0 --scale 1 --quality normal");
 }
 
 TEST_F(Classroom, HeldCtrlSSavesOneFile) {

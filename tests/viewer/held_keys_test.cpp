@@ -83,10 +83,12 @@ TEST(HeldKeys, DoWhatThePressDoesOnceOrOncePerDrawnStep) {
         {Program::Zembrano, "Ctrl+Shift+S", Key::S, kControl | kShift, false, true, {{Action::SaveSvg, 1}}, 0, 0},
         {Program::Zembrano, "Ctrl+C", Key::C, kControl, false, true, {{Action::CopyPicture, 1}}, 0, 0},
         {Program::Zembrano, "F11", Key::F11, 0, false, true, {{Action::ToggleFullScreen, 1}}, 0, 0},
+        {Program::Zembrano, "V", Key::V, 0, false, true, {{Action::SaveVideo, 1}}, 0, 0},
         {Program::Weaver, "S", Key::S, 0, false, true, {{Action::SavePicture, 1}}, 0, 0},
         {Program::Weaver, "Ctrl+S", Key::S, kControl, false, true, {{Action::SavePicture, 1}}, 0, 0},
         {Program::Weaver, "Ctrl+C", Key::C, kControl, false, true, {{Action::CopyPicture, 1}}, 0, 0},
         {Program::Weaver, "L", Key::L, 0, false, true, {{Action::CopyAddress, 1}}, 0, 0},
+        {Program::Weaver, "V", Key::V, 0, false, true, {{Action::SaveVideo, 1}}, 0, 0},
         {Program::Weaver, "F11", Key::F11, 0, false, true, {{Action::ToggleFullScreen, 1}}, 0, 0},
         {Program::Weaver, "F", Key::F, 0, false, true, {{Action::ToggleFullScreen, 1}}, 0, 0},
     };

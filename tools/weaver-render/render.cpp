@@ -24,41 +24,11 @@
 #include "host/qt/raster_image.h"
 #include "host/random.h"
 #include "tools/weaver-render/replay.h"
+#include "tools/weaver-render/session.h"
+#include "tools/weaver-render/video.h"
+#include "host/video/video_writer.h"
 
 namespace weaver_render {
-
-namespace {
-
-// A picture of w x h pixels may be made, or std::bad_alloc: the test limit
-// refuses it the way the allocator would.
-void MayAllocatePicture(long long w, long long h) {
-    if (!host::AllocationAllowed(host::PictureBytes(w, h))) throw std::bad_alloc();
-}
-
-// The engine as the window would hold it after its load and first resize,
-// with the info text hidden.
-struct Session {
-    explicit Session(const RenderOptions& o, bool cellsOnTwoCores = true)
-        : window((MayAllocatePicture(o.width, o.height), o.width), o.height), engine(window, random) {
-        if (o.seed) random.FixSeed(*o.seed);
-        window.Surface().SetBackground(o.background);
-        carpet::Options& opts = engine.Opts();
-        opts.fixed = o.fixed;
-        opts.forcedSweep = o.sweep;
-        opts.forcedDirection = o.direction;
-        opts.attemptLimit = kAttemptLimit;
-        opts.twoCores = cellsOnTwoCores;
-        engine.Form_Load();
-        engine.Form_Resize();
-        window.SetTextVisible(false);
-    }
-
-    carpet::MemoryWindow window;
-    host::Random random;
-    carpet::Carpet engine;
-};
-
-}  // namespace
 
 std::string GridText(const RenderOptions& options) {
     RenderOptions o = options;
@@ -319,6 +289,17 @@ int RunWith(RenderOptions& o, const RenderOptions& given, std::ostream& out, std
         o.out = given.out;
         o.replay = given.replay;
         if (given.scale) o.scale = given.scale;
+        o.video = given.video;
+        if (o.video.empty()) {
+            o.count = 0;  // a video's first carpet
+        } else {
+            o.pumps = 0;
+            if (given.fps) o.fps = given.fps;
+            if (given.hold >= 0) o.hold = given.hold;
+            if (given.lossless) o.lossless = true;
+            // A rate the new format cannot keep gives way to its default.
+            if (!host::video::CheckFps(*host::video::ContainerFor(o.video), o.fps).empty()) o.fps = 0;
+        }
         if (!OutputSizeAllowed(o, error)) {
             err << "weaver-render: " << o.replay << ": " << error << '\n';
             return 2;
@@ -326,7 +307,7 @@ int RunWith(RenderOptions& o, const RenderOptions& given, std::ostream& out, std
     } else if (!o.seed) {
         // The clock's seed, as a cycle would take it, but known and told.
         o.seed = host::Random::SeedFromSeconds(host::SecondsSinceMidnight());
-        if (o.count == 0) err << "weaver-render: seed " << *o.seed << '\n';
+        if (o.count == 0 || !o.video.empty()) err << "weaver-render: seed " << *o.seed << '\n';
     }
     const bool toStdout = o.out == "-";
     const bool gridToStdout = o.gridFile == "-";
@@ -337,6 +318,17 @@ int RunWith(RenderOptions& o, const RenderOptions& given, std::ostream& out, std
         return out ? "" : "cannot write the " + what + " to standard output";
     };
 
+    if (!o.video.empty()) {
+        if (!o.replay.empty()) {
+            QImage image;
+            carpet::Origin origin;
+            if (!RenderImage(o, image, error, &origin) || !MatchesRecord(replay, origin, error)) {
+                err << "weaver-render: " << o.replay << ": " << error << '\n';
+                return 2;
+            }
+        }
+        return RunVideo(o, err, progressInPlace);
+    }
     if (o.count == 0) {
         // The grid and the picture of one call land together or not at all.
         host::io::FileSet files;
@@ -359,7 +351,7 @@ int RunWith(RenderOptions& o, const RenderOptions& given, std::ostream& out, std
                 err << "weaver-render: " << error << '\n';
                 return 1;
             }
-            if (!o.replay.empty()) {
+            if (!o.replay.empty() && !replay.picture.isNull()) {
                 const long long differ = DifferentPixels(Scaled(image, std::max(replay.options.scale, 1)), replay.picture);
                 if (differ != 0)
                     err << "weaver-render: note: the picture stored in " << o.replay

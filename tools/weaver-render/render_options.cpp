@@ -7,6 +7,8 @@
 #include "carpet/origin.h"
 #include "host/arguments.h"
 #include "host/io/same_file.h"
+#include "host/numeric.h"
+#include "host/video/video_writer.h"
 
 namespace weaver_render {
 
@@ -142,6 +144,32 @@ bool ParseArguments(const std::vector<std::string>& args, RenderOptions& o, std:
                 return false;
             }
             o.scale = static_cast<int>(n);
+        } else if (a == "--video") {
+            if (!value(i, o.video)) return false;
+            if (!host::video::IsVideoPath(o.video)) {
+                error = "--video: '" + o.video + "' ends in none of .mp4, .webm, .gif";
+                return false;
+            }
+        } else if (a == "--fps") {
+            if (!value(i, v)) return false;
+            if (!ParseInt(v, 1, host::video::kMaxFps, n)) {
+                error = "--fps: '" + v + "' is not a whole number 1.." + std::to_string(host::video::kMaxFps);
+                return false;
+            }
+            o.fps = static_cast<int>(n);
+        } else if (a == "--hold") {
+            if (!value(i, v)) return false;
+            if (!host::args::Decimal(v, o.hold) || o.hold < 0 || o.hold > kMaxHoldSeconds) {
+                error = "--hold: '" + v + "' is not a number of seconds 0.." + std::to_string(kMaxHoldSeconds);
+                return false;
+            }
+        } else if (a == "--quality") {
+            if (!value(i, v)) return false;
+            if (v != "normal" && v != "lossless") {
+                error = "--quality: '" + v + "' is not normal or lossless";
+                return false;
+            }
+            o.lossless = v == "lossless";
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -152,15 +180,32 @@ bool ParseArguments(const std::vector<std::string>& args, RenderOptions& o, std:
         error = "--replay: " + describingGiven + " cannot be given with it; the file's chunks say how the carpet was made";
         return false;
     }
-    if (!o.replay.empty() && o.out.empty()) {
-        error = "--replay: give --out FILE.png (or --out - for standard output)";
+    if (!o.replay.empty() && o.out.empty() && o.video.empty()) {
+        error = "--replay: give --out FILE.png (or --out - for standard output) or --video FILE";
         return false;
     }
-    if (o.gridFile.empty() && o.out.empty()) {
-        error = "nothing to do: give --grid FILE or --out FILE.png";
+    if (o.gridFile.empty() && o.out.empty() && o.video.empty()) {
+        error = "nothing to do: give --grid FILE, --out FILE.png or --video FILE";
         return false;
     }
-    if (o.count > 0 && (o.out.empty() || o.out.back() != '/')) {
+    if (!o.video.empty()) {
+        if (!o.out.empty() || !o.gridFile.empty()) {
+            error = "--video: " + std::string(o.out.empty() ? "--grid" : "--out") + " cannot be given with it";
+            return false;
+        }
+        if (o.pumps > 0) {
+            error = "--video: --pumps cannot be given with it; a video shows whole sweeps";
+            return false;
+        }
+        if (o.fps > 0) {
+            error = host::video::CheckFps(*host::video::ContainerFor(o.video), o.fps);
+            if (!error.empty()) return false;
+        }
+    } else if (o.fps > 0 || o.hold >= 0 || o.lossless) {
+        error = std::string(o.fps > 0 ? "--fps" : o.hold >= 0 ? "--hold" : "--quality") + ": only with --video";
+        return false;
+    }
+    if (o.count > 0 && o.video.empty() && (o.out.empty() || o.out.back() != '/')) {
         error = "--count: --out must name a directory ending in /";
         return false;
     }
@@ -196,6 +241,11 @@ bool OutputSizeAllowed(const RenderOptions& o, std::string& error) {
     return false;
 }
 
+std::string VideoOptionsText(const RenderOptions& o) {
+    return "--fps " + std::to_string(o.fps) + " --hold " + host::ShortestFixedText(o.hold) + " --count " +
+           std::to_string(std::max(o.count, 1)) + " --quality " + (o.lossless ? "lossless" : "normal");
+}
+
 std::string FixedOptionsText(const RenderOptions& o) {
     std::string text;
     const std::string set = carpet::ParametersText(o.fixed);
@@ -207,9 +257,10 @@ std::string FixedOptionsText(const RenderOptions& o) {
 
 std::string Usage() {
     return "Usage: weaver-render [OPTION]... --out FILE.png\n"
+           "  or:  weaver-render [OPTION]... [--count N] --video FILE.mp4|.webm|.gif\n"
            "  or:  weaver-render [OPTION]... --count N --out DIR/\n"
            "  or:  weaver-render [OPTION]... --grid FILE\n"
-           "  or:  weaver-render --replay SAVED.png --out FILE.png [--scale N]\n"
+           "  or:  weaver-render --replay SAVED.png|.mp4|... --out FILE.png|--video FILE [--scale N]\n"
            "Weaves weaver's carpets without a display: whole image cycles as PNG files,\n"
            "or one pattern attempt as text.\n"
            "\n"
@@ -236,6 +287,16 @@ std::string Usage() {
            "  --scale N         every pixel an N x N block (1..16), for prints\n"
            "  --replay FILE     make the carpet saved in FILE (by weaver or weaver-render) again,\n"
            "                    from its text chunks; with --scale, larger\n"
+           "  --video FILE      image cycles as the window shows them, at its ideal pace: the\n"
+           "                    reveal from the cleared surface, then the carpet held. The name\n"
+           "                    says the format: .mp4 (H.264), .webm (VP9) or .gif (exact colours).\n"
+           "                    With --count N, N carpets one after the other. Seed, size and\n"
+           "                    options are stored in the file; a bar shows progress on a terminal\n"
+           "  --fps N           frames a second of --video (default 60; GIF 25, a divisor of 100)\n"
+           "  --hold SECONDS    how long each finished carpet stays (default: the pause between\n"
+           "                    images, 1 s)\n"
+           "  --quality Q       normal (plays everywhere) or lossless (every pixel exact; H.264\n"
+           "                    4:4:4 or VP9 profile 1, which fewer players know)\n"
            "  --help            this text\n"
            "  --version         the program's version\n"
            "\n"

@@ -11,6 +11,8 @@
 #include "host/arguments.h"
 #include "host/image/png.h"
 #include "host/memory.h"
+#include "host/video/video_reader.h"
+#include "host/video/video_writer.h"
 
 namespace weaver_render {
 
@@ -65,6 +67,32 @@ bool ParseChunk(const Chunks& chunks, const char* key, std::vector<std::string> 
     return true;
 }
 
+// A video's own options: frame rate, hold, cycles, quality.
+bool ParseVideoChunk(const Chunks& chunks, RenderOptions& into, std::string& error) {
+    const auto found = chunks.find(kVideoChunk);
+    if (found == chunks.end()) return true;
+    std::vector<std::string> args;
+    std::istringstream words(found->second.toStdString());
+    for (std::string w; words >> w;) args.push_back(w);
+    for (std::size_t i = 0; i < args.size(); i += 2) {
+        if (args[i] != "--fps" && args[i] != "--hold" && args[i] != "--count" && args[i] != "--quality") {
+            error = std::string("chunk ") + kVideoChunk + ": '" + args[i] + "' is not an option it may hold";
+            return false;
+        }
+    }
+    args.insert(args.end(), {"--video", "unused.mp4"});
+    RenderOptions parsed;
+    if (!ParseArguments(args, parsed, error)) {
+        error = std::string("chunk ") + kVideoChunk + ": " + error;
+        return false;
+    }
+    into.fps = parsed.fps;
+    into.hold = parsed.hold;
+    into.count = parsed.count;
+    into.lossless = parsed.lossless;
+    return true;
+}
+
 bool ParseRecordedParameters(const QString& text, carpet::FixedParameters& p, std::string& error) {
     std::istringstream list(text.toStdString());
     for (std::string item; std::getline(list, item, ',');) {
@@ -86,8 +114,17 @@ bool ParseRecordedParameters(const QString& text, carpet::FixedParameters& p, st
 
 }  // namespace
 
-bool ReadReplay(const std::string& path, Replay& replay, std::string& error) {
-    replay = Replay{};
+namespace {
+
+// The text a video of weaver-render's holds, as chunks.
+bool ReadVideoChunks(const std::string& path, Chunks& chunks, std::string& error) {
+    std::map<std::string, std::string> tags;
+    if (!host::video::ReadMetadata(path, tags, error)) return false;
+    for (const auto& [key, value] : tags) chunks[QString::fromStdString(key)] = QString::fromStdString(value);
+    return true;
+}
+
+bool ReadPngChunks(const std::string& path, Replay& replay, Chunks& chunks, std::string& error) {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) {
         error = "cannot read " + path + ": " + file.errorString().toStdString();
@@ -116,13 +153,23 @@ bool ReadReplay(const std::string& path, Replay& replay, std::string& error) {
     };
     if (stored.isValid() && !host::AllocationAllowed(host::PictureBytes(stored.width(), stored.height())))
         outOfMemory();
-    Chunks chunks;
     QString problem;
     if (!host::png::Decode(bytes, replay.picture, chunks, problem)) {
         if (stored.isValid() && QImage(stored, QImage::Format_ARGB32).isNull()) outOfMemory();
         error = path + ": " + problem.toStdString();
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool ReadReplay(const std::string& path, Replay& replay, std::string& error) {
+    replay = Replay{};
+    Chunks chunks;
+    if (!(host::video::IsVideoPath(path) ? ReadVideoChunks(path, chunks, error)
+                                         : ReadPngChunks(path, replay, chunks, error)))
+        return false;
     const auto format = chunks.find(carpet::chunk::kFormat);
     if (format == chunks.end()) {
         error = path + ": no carpet chunks (" + carpet::chunk::kFormat +
@@ -140,7 +187,8 @@ bool ReadReplay(const std::string& path, Replay& replay, std::string& error) {
                       ParseChunk(chunks, carpet::chunk::kBackground, {"--background"}, o, error) &&
                       ParseChunk(chunks, carpet::chunk::kOptions, {}, o, error, false) &&
                       ParseChunk(chunks, carpet::chunk::kPumps, {"--pumps"}, o, error, false) &&
-                      ParseChunk(chunks, carpet::chunk::kScale, {"--scale"}, o, error, false);
+                      ParseChunk(chunks, carpet::chunk::kScale, {"--scale"}, o, error, false) &&
+                      ParseVideoChunk(chunks, o, error);
     if (!read) {
         error = path + ": " + error;
         return false;

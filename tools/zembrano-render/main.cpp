@@ -4,13 +4,18 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "host/io/file_output.h"
 #include "host/version.h"
 #include "tools/zembrano-render/run.h"
+#include "tools/zembrano-render/video.h"
 #include "viewer/render.h"
 
 int main(int argc, char** argv) {
@@ -46,7 +51,23 @@ int main(int argc, char** argv) {
     QGuiApplication app(qtArgc, qtArgv);
 
     std::string error;
-    const int status = zembrano_render::Run(parsed.options, error);
+    int status = 0;
+    if (parsed.options.video.empty()) {
+        status = zembrano_render::Run(parsed.options, error);
+    } else {
+        try {
+            status = zembrano_render::RunVideo(parsed.options, error, std::cerr, isatty(STDERR_FILENO) != 0);
+        } catch (const std::bad_alloc&) {
+            error = "not enough memory for a " + std::to_string(parsed.options.width) + "x" +
+                    std::to_string(parsed.options.height) + " video";
+            status = 1;
+        }
+        if (status == 0) std::fprintf(stderr, "zembrano-render: wrote %s\n", parsed.options.video.c_str());
+        if (status == viewer::kUsageError) {
+            std::fprintf(stderr, "zembrano-render: %s (try --help)\n", error.c_str());
+            return status;
+        }
+    }
     if (status != 0) std::fprintf(stderr, "zembrano-render: %s\n", error.c_str());
     return status;
 }

@@ -25,6 +25,7 @@
 #include "viewer/panel_design.h"
 #include "viewer/picture/picture.h"
 #include "viewer/qt/design.h"
+#include "viewer/qt/video_save.h"
 #include "viewer/readout.h"
 #include "viewer/settings.h"
 
@@ -157,6 +158,7 @@ Form2::Form2(QWidget* parent, const ZembranoOptions& options)
     resize(TwipsToPixels(*this, kStartClientWidthTwips + kPanelWidthTwips * (scale_ - 1)),
            TwipsToPixels(*this, startHeight));
 
+    videos_ = std::make_unique<host::qt::VideoSaver>(*this);
     // The playback's keys reach the window whichever control has the focus.
     qApp->installEventFilter(this);
 
@@ -387,6 +389,9 @@ bool Form2::CarryOut(host::input::Action action) {
             return true;
         case host::input::Action::CopyPicture:
             CopyFrame();
+            return true;
+        case host::input::Action::SaveVideo:
+            if (!platform_.Ended()) SaveClockVideo(*videos_, *this);
             return true;
         case host::input::Action::ToggleFullScreen:
         case host::input::Action::LeaveFullScreen:

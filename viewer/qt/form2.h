@@ -12,9 +12,11 @@
 #include <QScrollBar>
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "host/qt/canvas.h"
+#include "host/qt/video_saver.h"
 #include "viewer/qt/form_hlp.h"
 #include "viewer/qt/zembrano_options.h"
 #include "viewer/playback.h"
@@ -31,6 +33,8 @@ public:
     ~Form2() override;
 
     Viewer& Engine() noexcept { return engine_; }
+    host::qt::VideoSaver& Videos() noexcept { return *videos_; }
+    double FontScale() const noexcept { return scale_; }
     host::qt::Platform& HostPlatform() noexcept { return platform_; }
     host::qt::GuardedTimer& TimerGuard() noexcept { return timer_; }
     host::qt::Canvas& DrawingCanvas() noexcept { return *canvas_; }
@@ -144,6 +148,7 @@ private:
     Playback playback_;
     bool timerHeld_ = false;  // the timer was stopped by the pause
     QString saveFolder_;
+    std::unique_ptr<host::qt::VideoSaver> videos_;
     QString status_;  // what the last save or copy did, shown in the title
 };
 
