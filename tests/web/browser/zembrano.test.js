@@ -264,8 +264,8 @@ test("held keys do what one press does, as in the window; step presses add up", 
     assert.equal((await state(page)).paused, true, "paused once");
 
     let at = (await state(page)).pumps;
-    await Promise.all([page.keyboard.press("ArrowRight"), page.keyboard.press("ArrowRight"),
-                       page.keyboard.press("Shift+ArrowRight")]);
+    // Each released before the next: presses, not repeats, quicker than the steps are drawn.
+    for (const key of ["ArrowRight", "ArrowRight", "Shift+ArrowRight"]) await page.keyboard.press(key);
     await until(page, "s.held && s.pumps >= a", at + 12);
     await frames(page, 10);
     assert.equal((await state(page)).pumps, at + 12, "Right, Right, Shift+Right: twelve steps");
