@@ -237,13 +237,15 @@ test("Space pauses (the picture stands), Right and '.' step once, Shift+Right te
     assert.equal((await state(page)).pumps, still.pumps, "no step while paused");
     assert.equal(differing(before, await drawingPixels(page)), 0, "the picture stands");
 
+    // One step can move every signal by less than a pixel: each key is held
+    // to its steps, the picture to having moved once all are taken.
+    const standing = await drawingPixels(page);
     for (const [key, steps] of [["ArrowRight", 1], [".", 1], ["Shift+ArrowRight", 10]]) {
         const at = (await state(page)).pumps;
-        const picture = await drawingPixels(page);
         await page.keyboard.press(key);
         await until(page, "s.held && s.pumps === a", at + steps);
-        assert.ok(await changes(page, picture), `${key} moves the signals`);
     }
+    assert.ok(await changes(page, standing), "the steps move the signals");
     // A tap on the drawing resumes on a touch screen; here Space does.
     const at = (await state(page)).pumps;
     await page.keyboard.press("Space");
