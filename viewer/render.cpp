@@ -2,6 +2,7 @@
 
 #include "host/arguments.h"
 #include "host/numeric.h"
+#include "host/video_format.h"
 #include "viewer/panel_design.h"
 
 namespace viewer {
@@ -9,7 +10,7 @@ namespace viewer {
 namespace {
 
 constexpr int kMaxRuns = 100000;
-constexpr int kMaxFps = 240;  // as host/video's writer takes it
+using host::video::kMaxFps;
 
 bool ParseInt(const std::string& text, int lo, int hi, int& value, std::string& why, const std::string& name) {
     switch (host::args::Whole(text, lo, hi, value)) {
@@ -173,7 +174,7 @@ ParsedArguments ParseRenderArguments(const std::vector<std::string>& args) {
         } else if (arg == "--font-scale") {
             if (std::string why = ParseFontScale(value, o.fontScale); !why.empty()) return fail(why);
         } else if (arg == "--video") {
-            if (!IsVideoPath(value)) return fail("--video: '" + value + "' ends in none of .mp4, .webm, .gif");
+            if (!host::video::IsVideoPath(value)) return fail("--video: '" + value + "' ends in none of .mp4, .webm, .gif");
             o.video = value;
         } else if (arg == "--hold") {
             if (!host::args::Decimal(value, o.hold) || !(o.hold >= 0 && o.hold <= kMaxHoldSeconds))
@@ -230,14 +231,6 @@ private:
     int limit_ = 0;
     int taken_ = 0;
 };
-
-bool IsVideoPath(const std::string& path) {
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
-    std::string ext = path.substr(dot);
-    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return ext == ".mp4" || ext == ".webm" || ext == ".gif";
-}
 
 bool IsSvgPath(const std::string& path) {
     if (path.size() < 4) return false;

@@ -65,8 +65,6 @@ std::string ParseFontScale(const std::string& text, double& scale);
 // Whether a picture file is asked for as vector graphics: its name ends in .svg.
 bool IsSvgPath(const std::string& path);
 
-// Whether a name asks for a video: it ends in .mp4, .webm or .gif.
-bool IsVideoPath(const std::string& path);
 // The longest --hold, in seconds.
 inline constexpr int kMaxHoldSeconds = 3600;
 

@@ -28,11 +28,6 @@ namespace host::video {
 
 namespace {
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return s;
-}
-
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
@@ -71,27 +66,6 @@ std::string InsertGifComment(const std::string& file, const std::string& comment
 }
 
 }  // namespace
-
-std::optional<Container> ContainerFor(const std::string& path) {
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return std::nullopt;
-    const std::string ext = Lower(path.substr(dot));
-    if (ext == ".mp4") return Container::Mp4;
-    if (ext == ".webm") return Container::Webm;
-    if (ext == ".gif") return Container::Gif;
-    return std::nullopt;
-}
-
-int DefaultFps(Container c) { return c == Container::Gif ? 25 : 60; }
-
-std::string CheckFps(Container c, int fps) {
-    if (fps < 1 || fps > kMaxFps)
-        return "--fps " + std::to_string(fps) + ": out of range, must be 1.." + std::to_string(kMaxFps);
-    if (c == Container::Gif && (fps > 50 || 100 % fps != 0))
-        return "--fps " + std::to_string(fps) +
-               ": a GIF counts time in hundredths of a second; take 1, 2, 4, 5, 10, 20, 25 or 50";
-    return {};
-}
 
 void FillScaled(std::uint32_t* frame, const std::uint32_t* picture, int w, int h, std::size_t stride, int n) {
     const std::size_t wide = static_cast<std::size_t>(w) * static_cast<std::size_t>(n);
