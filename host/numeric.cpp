@@ -64,11 +64,13 @@ std::string Plain(const std::string& digits, int exp10, double x) {
 }
 
 std::string Scientific(const std::string& digits, int exp10) {
+    // Appended in place: GCC 12 at -O3 takes `"." + digits.substr(1)` (an
+    // insert at the front of a temporary) for an overlapping copy and warns.
     std::string out = digits.substr(0, 1);
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    if (digits.size() > 1) out.append(1, '.').append(digits, 1);
     char e[16];
     std::snprintf(e, sizeof e, "e%c%02d", exp10 < 0 ? '-' : '+', exp10 < 0 ? -exp10 : exp10);
-    return out + e;
+    return out.append(e);
 }
 
 std::string Special(double x) {

@@ -26,16 +26,19 @@ namespace {
 
 std::string Str(const char* text) { return text ? JsonString(text) : "null"; }
 
+// Appended in place: GCC 12 at -O3 takes `"[" + std::string` (an insert at
+// the front of a temporary) for an overlapping copy and warns (-Wrestrict).
 std::string Rect(const TwipsRect& r) {
-    return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.width) + "," +
-           std::to_string(r.height) + "]";
+    std::string out = "[";
+    for (const int v : {r.left, r.top, r.width, r.height}) out.append(out.size() > 1 ? "," : "").append(std::to_string(v));
+    return out + "]";
 }
 
 // Joins one JSON value per element.
 template <typename T, std::size_t N, typename F>
 std::string List(const T (&items)[N], F each) {
     std::string out = "[";
-    for (std::size_t i = 0; i < N; ++i) out += (i ? "," : "") + each(items[i]);
+    for (std::size_t i = 0; i < N; ++i) out.append(i ? "," : "").append(each(items[i]));
     return out + "]";
 }
 
