@@ -18,10 +18,12 @@ def script(m):
     code = (site / m.group(1)).read_text(encoding="utf-8")
     # A closing tag inside the code would end the element early.
     code = code.replace("</script", "<\\/script")
-    tail = ""
-    if m.group(2):  # the page's own script loads the engine: here it follows inline
-        tail = "\n<script>\n" + engine.read_text(encoding="utf-8").replace("</script", "<\\/script") + "\n</script>"
-    return "<script>\n" + code + "\n</script>" + tail
+    head = ""
+    if m.group(2):  # the page's own script loads the engine: here it comes inline before it, inert
+        # until the page runs it (host/web/worker.js), on its thread or in a worker
+        head = ('<script type="text/x-engine">\n' + engine.read_text(encoding="utf-8").replace("</script", "<\\/script")
+                + "\n</script>\n")
+    return head + "<script>\n" + code + "\n</script>"
 
 
 html = re.sub(r'<link rel="stylesheet" href="([^"]+)">', style, html)

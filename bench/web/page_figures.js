@@ -5,7 +5,9 @@
 //     host of the same pace takes for its pump points (the window keeps to
 //     that pace), and the longest task on the page's main thread;
 //  3. the download size of each page, compressed.
-//   ./run bench web [repetitions] [carpets]
+//  4. both pages at 1366x768 and full HD in use: the time from an input to
+//     the frame that shows its effect, the longest tasks;
+//   ./run bench web [repetitions] [carpets] [seconds]
 "use strict";
 
 const { execFileSync } = require("child_process");
@@ -18,6 +20,8 @@ const { launch } = require(path.join(root, "tests/web/browser/support"));
 
 const repetitions = process.argv[2] || "5";
 const carpets = Number(process.argv[3] || 6);
+// How long the pages run with input at each size.
+const seconds = Number(process.argv[4] || 60);
 
 function parse(text) {
     const out = {};
@@ -51,7 +55,7 @@ function parse(text) {
     await page.close();
 
     console.log("One full-HD attempt's cells, one core (median ms of " + repetitions + ")");
-    console.log("| case | native | node | node/native | page | page/native |");
+    console.log("| case | native | node | node/native | page | page/native (goal <= 1.5) |");
     console.log("|---|---|---|---|---|---|");
     for (const name of Object.keys(native)) {
         if (name === "checksum") continue;
@@ -61,27 +65,78 @@ function parse(text) {
     const same = native.checksum === node.checksum && node.checksum === inPage.checksum;
     console.log(`grids ${same ? "identical" : "DIFFERENT"} in the three builds (checksum ${native.checksum})\n`);
 
-    console.log("Full-HD carpets in weaver's page (1920x1080 device pixels)");
-    console.log("| seed | tick (s) | ideal host (s) | ratio | longest task (ms) | longest task loading (ms) |");
-    console.log("|---|---|---|---|---|---|");
+    // Every task over 50 ms on the page's main thread, from before the page loads.
+    const watchTasks = () => {
+        window.tasks = [];
+        new PerformanceObserver((list) => {
+            for (const e of list.getEntries()) window.tasks.push([e.startTime, e.duration]);
+        }).observe({ type: "longtask", buffered: true });
+    };
+    const longest = (page) => page.evaluate(() => ({
+        running: Math.max(0, ...window.tasks.filter(([start]) => start >= Module.startedAt).map(([, d]) => d)),
+        loading: Math.max(0, ...window.tasks.filter(([start]) => start < Module.startedAt).map(([, d]) => d)),
+    }));
+
+    console.log("Full-HD carpets in weaver's page (1920x1080 device pixels), the engine in a worker and on the page's thread");
+    console.log("| seed | host | tick (s) | ideal host (s) | ratio | longest task (ms, goal < 50) | longest task loading (ms, goal < 50) |");
+    console.log("|---|---|---|---|---|---|---|");
     for (let seed = 1; seed <= carpets; seed++) {
-        page = await browser.newPage({ viewport: { width: 1920, height: 1080 } });
-        await page.addInitScript(() => {
-            window.tasks = [];
-            new PerformanceObserver((list) => {
-                for (const e of list.getEntries()) window.tasks.push([e.startTime, e.duration]);
-            }).observe({ type: "longtask", buffered: true });
-        });
-        await page.goto(server.url + `site/weaver.html#seed=${seed}&size=1920x1080`);
-        await page.waitForFunction(() => Number(document.body.dataset.images || 0) >= 1, null, { timeout: 120000 });
-        // Tasks once the engine runs: loading and compiling the module come before.
-        const r = await page.evaluate(() => ({
-            tick: Module._weaver_tick_seconds(), ideal: Module._weaver_ideal_seconds(),
-            longest: Math.max(0, ...window.tasks.filter(([start]) => start >= Module.startedAt).map(([, d]) => d)),
-            loading: Math.max(0, ...window.tasks.filter(([start]) => start < Module.startedAt).map(([, d]) => d)),
-        }));
-        console.log(`| ${seed} | ${r.tick.toFixed(2)} | ${r.ideal.toFixed(2)} | ${(r.tick / r.ideal).toFixed(2)} | ${r.longest.toFixed(0)} | ${r.loading.toFixed(0)} |`);
+        for (const host of ["worker", "page"]) {
+            page = await browser.newPage({ viewport: { width: 1920, height: 1080 } });
+            await page.addInitScript(watchTasks);
+            await page.goto(server.url + `site/weaver.html${host === "page" ? "?host=page" : ""}#seed=${seed}&size=1920x1080`);
+            await page.waitForFunction(() => Number(document.body.dataset.images || 0) >= 1, null, { timeout: 120000 });
+            const { tickSeconds: tick, idealSeconds: ideal } = await page.evaluate(() => window.engine.state);
+            const t = await longest(page);
+            console.log(`| ${seed} | ${host} | ${tick.toFixed(2)} | ${ideal.toFixed(2)} | ${(tick / ideal).toFixed(2)} | ` +
+                        `${t.running.toFixed(0)} | ${t.loading.toFixed(0)} |`);
+            await page.close();
+        }
+    }
+
+    // The pages in use: the time from an input to the frame that shows its
+    // effect (an element the page changes for it), and the longest tasks.
+    async function inUse(name, address, [w, h], watched, act) {
+        page = await browser.newPage({ viewport: { width: w, height: h } });
+        await page.addInitScript(watchTasks);
+        await page.goto(server.url + "site/" + address);
+        await page.waitForFunction(() => window.Module && Module.startedAt !== undefined, null, { timeout: 120000 });
+        await page.evaluate((selector) => {
+            window.latencies = [];
+            let pressed = null;
+            for (const type of ["pointerdown", "keydown"])
+                window.addEventListener(type, (e) => { pressed = e.timeStamp; }, { capture: true });
+            new MutationObserver(() => {
+                if (pressed === null) return;
+                const at = pressed;
+                pressed = null;
+                requestAnimationFrame(() => window.latencies.push(performance.now() - at));
+            }).observe(document.querySelector(selector), { attributes: true, childList: true, subtree: true, characterData: true });
+        }, watched);
+        const end = Date.now() + seconds * 1000;
+        for (let i = 0; Date.now() < end; i++) {
+            await act(page, i);
+            await page.waitForTimeout(1500);
+        }
+        const l = (await page.evaluate(() => window.latencies)).sort((a, b) => a - b);
+        const t = await longest(page);
+        console.log(`| ${name} | ${w}x${h} | ${l.length ? l[l.length >> 1].toFixed(0) : "-"} | ` +
+                    `${l.length ? l[l.length - 1].toFixed(0) : "-"} | ${t.running.toFixed(0)} | ${t.loading.toFixed(0)} |`);
         await page.close();
+    }
+    console.log(`\nThe pages for ${seconds} s a size with an input every 1.5 s: weaver's right button (the info ` +
+                "text shown and hidden), Zembrano's speed bar (arrow keys)");
+    console.log("| page (host) | size | input to frame median (ms) | worst (ms) | longest task (ms, goal < 50) | loading (ms, goal < 50) |");
+    console.log("|---|---|---|---|---|---|");
+    for (const size of [[1366, 768], [1920, 1080]]) {
+        for (const host of ["worker", "page"]) {
+            await inUse(`weaver (${host})`, `weaver.html${host === "page" ? "?host=page" : ""}#seed=21`, size, "#info",
+                        (p) => p.mouse.click(100, 100, { button: "right" }));
+        }
+        await inUse("Zembrano (page)", "zembrano.html#speed=12&lorentz&tracing", size, "#panel", async (p, i) => {
+            await p.focus("#panel input[type=range]");
+            await p.keyboard.press(i % 2 ? "ArrowLeft" : "ArrowRight");
+        });
     }
     await browser.close();
     await server.close();
@@ -90,7 +145,7 @@ function parse(text) {
     const site = path.join(root, "build-web/site");
     for (const name of ["weaver", "zembrano"]) {
         if (!fs.existsSync(path.join(site, name + ".html"))) continue;
-        const files = [`${name}.html`, "style.css", "host.js", "png.js", `${name}-page.js`, `${name}-engine.js`, `${name}-engine.wasm`];
+        const files = [`${name}.html`, "style.css", "host.js", "png.js", "worker.js", `${name}-page.js`, `${name}-engine.js`, `${name}-engine.wasm`];
         let raw = 0, packed = 0;
         for (const f of files) {
             const bytes = fs.readFileSync(path.join(site, f));

@@ -1,26 +1,18 @@
 // The page's side of the browser host (host/web/page_host.cpp calls these as
 // Module.host): the canvas that shows the raster, the frames and turns a
 // suspended tick waits for, the timers, the beep, and full screen. Shared by
-// both programs' pages.
+// both programs' pages. The canvas may be an offscreen one in a worker
+// (host/web/worker.js), which hands the beep to the page: onBeep.
 "use strict";
 
-function createPageHost(Module, canvas, onTimer) {
+function createPageHost(Module, canvas, onTimer, onBeep) {
     const context = canvas.getContext("2d", { alpha: false });
     let image = null, imageBuffer = null, imagePtr = 0;
     const timers = new Map();
     const turn = new MessageChannel();
     const turnWaiters = [];
     turn.port1.onmessage = () => { const resolve = turnWaiters.shift(); if (resolve) resolve(); };
-    let audio = null, lastBeep = -1e9;
-
-    // Browsers let a page make sound only after a user gesture.
-    const unlockAudio = () => {
-        if (!audio && (window.AudioContext || window.webkitAudioContext))
-            audio = new (window.AudioContext || window.webkitAudioContext)();
-        if (audio && audio.state === "suspended") audio.resume();
-    };
-    for (const type of ["pointerdown", "keydown", "touchend"])
-        window.addEventListener(type, unlockAudio, { capture: true, passive: true });
+    const sound = onBeep ? null : createSound();
 
     const host = {
         // rgba: the raster's pixels as bytes R, G, B, A; rects: x, y, width,
@@ -74,9 +66,30 @@ function createPageHost(Module, canvas, onTimer) {
             for (const t of timers.values()) clearTimeout(t);
             timers.clear();
         },
-        // A short tone; a burst of beeps sounds as one.
         beep() {
             host.beeps++;
+            if (sound) sound.beep();
+            else onBeep();
+        },
+        beeps: 0,
+    };
+    return host;
+}
+
+// The page's speaker: a short tone; a burst of beeps sounds as one.
+function createSound() {
+    let audio = null, lastBeep = -1e9;
+    // Browsers let a page make sound only after a user gesture.
+    const unlockAudio = () => {
+        if (!audio && (window.AudioContext || window.webkitAudioContext))
+            audio = new (window.AudioContext || window.webkitAudioContext)();
+        if (audio && audio.state === "suspended") audio.resume();
+    };
+    for (const type of ["pointerdown", "keydown", "touchend"])
+        window.addEventListener(type, unlockAudio, { capture: true, passive: true });
+    const sound = {
+        beep() {
+            sound.beeps++;
             const now = performance.now();
             if (!audio || audio.state !== "running" || now - lastBeep < 150) return;
             lastBeep = now;
@@ -92,7 +105,7 @@ function createPageHost(Module, canvas, onTimer) {
         },
         beeps: 0,
     };
-    return host;
+    return sound;
 }
 
 // F11 or F switches full screen through the browser; Esc leaves it (the

@@ -255,6 +255,7 @@
             watchDeviceSize(stage, (w, h) => {
                 if (!started) {
                     started = true;
+                    Module.startedAt = performance.now();  // for the benchmarks: loading ends here
                     Module._zembrano_start(w, h);
                     Module._zembrano_snapshot();  // the first fill, at once
                     sync();
@@ -387,8 +388,5 @@
         if (state && location.hash !== "#" + state.address) location.reload();
     });
 
-    const script = document.createElement("script");
-    script.src = document.currentScript.dataset.engine;
-    script.onerror = () => say("cannot load the engine (" + script.src + ")", true);
-    if (document.currentScript.dataset.engine) document.body.appendChild(script);
+    loadEngineOnPage(document.currentScript.dataset.engine, (src) => say("cannot load the engine (" + src + ")", true));
 })();

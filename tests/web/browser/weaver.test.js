@@ -27,13 +27,13 @@ async function images(page, atLeast, timeout = 30000) {
 
 const shown = (page) => page.evaluate(() => Number(document.body.dataset.images || 0));
 
+// The canvas as shown, read by whichever thread draws on it.
 async function canvasPixels(page) {
-    const { width, height, data } = await page.evaluate(() => {
-        const c = document.getElementById("canvas");
-        const bytes = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    const { width, height, data } = await page.evaluate(async () => {
+        const { width, height, data: bytes } = await window.engine.pixels();
         let s = "";
         for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-        return { width: c.width, height: c.height, data: btoa(s) };
+        return { width, height, data: btoa(s) };
     });
     return { width, height, rgba: Buffer.from(data, "base64") };
 }
@@ -163,4 +163,38 @@ test("the self-contained page opens from a file, with no server, and weaves the 
     assert.equal(differing(await canvasPixels(page), render(["--seed", "11", "--size", "200x120"])), 0);
     assert.deepEqual(page.problems, []);
     await page.context().close();
+});
+
+test("a click during a full-HD carpet's cells reaches the engine at once and pauses after the image", async () => {
+    const page = await open("#seed=8", { width: 1920, height: 1080 });
+    assert.equal(await page.evaluate(() => window.engine.inWorker), true, "the engine runs in a worker");
+    await page.mouse.click(50, 50, { button: "right" });
+    await images(page, 1, 120000);
+    // Right after an image the next tick computes its cells.
+    const before = await shown(page);
+    await images(page, before + 1, 120000);
+    const beeps = await page.evaluate(() => Module.host.beeps);
+    await page.mouse.click(50, 50);
+    await page.waitForFunction((b) => Module.host.beeps > b, beeps, { timeout: 120000 });
+    assert.equal(await shown(page), before + 1, "the pause was heard before the image under way was shown");
+    await page.waitForTimeout(3000);
+    assert.ok((await shown(page)) <= before + 2, "no image after the one under way");
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+});
+
+test("without a worker (?host=page) the page weaves on its own thread as before", async () => {
+    for (const standalone of [false, true]) {
+        const page = await env.open("?host=page#seed=7&size=320x200", { width: 400, height: 300, standalone });
+        await images(page, 1);
+        assert.equal(await page.evaluate(() => window.engine.inWorker), false);
+        assert.equal(differing(await canvasPixels(page), render(["--seed", "7", "--size", "320x200"])), 0);
+        // A click leaves the link's carpet: the next ones fill the window.
+        await page.mouse.click(50, 50);
+        await images(page, 2);
+        const next = await canvasPixels(page);
+        assert.deepEqual([next.width, next.height], [400, 300]);
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    }
 });
