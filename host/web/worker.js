@@ -84,9 +84,15 @@ function loadEngineOnPage(engine, onError) {
     document.body.appendChild(s);
 }
 
+// Read through a copy: a canvas read back is kept in memory for reading, and
+// the shown one is for drawing.
 function canvasPixels(canvas) {
-    const c = canvas.getContext("2d");
-    return { width: canvas.width, height: canvas.height, data: c.getImageData(0, 0, canvas.width, canvas.height).data };
+    const { width, height } = canvas;
+    const copy = typeof OffscreenCanvas === "function" ? new OffscreenCanvas(width, height)
+                                                       : Object.assign(document.createElement("canvas"), { width, height });
+    const g = copy.getContext("2d", { willReadFrequently: true });
+    g.drawImage(canvas, 0, 0);
+    return { width, height, data: g.getImageData(0, 0, width, height).data };
 }
 
 // The worker's half: waits for the canvas, then runs the page script's
