@@ -186,10 +186,11 @@ test("each control changes what the window's changes: captions, readout, picture
     await page.click("#info-close");
     await page.waitForSelector("#info", { state: "hidden" });
     await page.waitForFunction(() => document.getElementById("Command2").textContent === "show Info");
-    // End: the clocks stop and the page says how to start them again.
+    // End: the clocks stop and the page offers to start them again.
     await page.click("#Command1");
     await page.waitForSelector("#message:not([hidden])");
-    assert.match(await page.textContent("#message"), /Reload the page/);
+    assert.match(await page.textContent("#message"), /The clocks have stopped/);
+    assert.equal(await page.isVisible("#start-again"), true);
     assert.equal((await state(page)).ended, true);
     await close(page);
 });
