@@ -410,8 +410,10 @@ test("the info panel takes the focus and gives it back; Esc closes it; after End
     await page.click("#Command1");
     await page.waitForFunction(() => document.activeElement.id === "start-again");
     await until(page, "s.ended");
-    await page.keyboard.press("Enter");
-    await page.waitForFunction(() => !document.getElementById("start-again"));
+    // It reloads the page: wait for the new one before asking it anything.
+    await Promise.all([page.waitForEvent("load"), page.keyboard.press("Enter")]);
+    await page.waitForFunction(() => document.body.dataset.ticks !== undefined);
+    assert.equal(await page.$("#start-again"), null);
     await until(page, "!s.ended && s.ticks >= 1 && s.scrolls[0] === 6 && s.checks[1]");
     await close(page);
 });
