@@ -6,18 +6,14 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "host/video/av_error.h"
+
 #include <memory>
 #include <sstream>
 
 namespace host::video {
 
 namespace {
-
-std::string AvError(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 
 struct Input {
     AVFormatContext* format = nullptr;

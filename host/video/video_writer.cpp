@@ -11,6 +11,8 @@ extern "C" {
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/video/av_error.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
@@ -27,12 +29,6 @@ extern "C" {
 namespace host::video {
 
 namespace {
-
-std::string AvError(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 
 // The comment block of a GIF: "key: value" lines in sub-blocks of at most 255
 // bytes. FFmpeg's GIF muxer writes no metadata, so the block is put after the
