@@ -41,6 +41,7 @@ enum class Action : int {
     ToggleFullScreen = 5,
     LeaveFullScreen = 6,  // Esc: only taken when the window is in full screen
     SaveVideo = 7,        // what is on screen as a video, made as the render tools make it
+    Restart = 11,         // the page starts again from the address the program gives
 };
 
 struct Answer {

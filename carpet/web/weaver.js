@@ -11,6 +11,7 @@
     const stage = document.getElementById("stage");
     const canvas = document.getElementById("canvas");
     const info = document.getElementById("info");
+    const progress = document.getElementById("progress");
     const say = createSay(document.getElementById("message"), " - ");
 
     let link = null, images = 0, started = false;
@@ -48,6 +49,21 @@
                     info.style.height = height / devicePixelRatio + "px";
                 }
             },
+            // A large carpet on its way: 1 its pattern, 2 its drawing (done:
+            // 0..1); 0 shown or cancelled.
+            progress(phase, done) {
+                progress.hidden = phase === 0;
+                if (phase === 0) return;
+                const bar = document.getElementById("progress-bar");
+                const label = `Making the carpet of seed ${link.seed} at ${link.width}x${link.height}: `;
+                if (phase === 1) {
+                    bar.removeAttribute("value");
+                    document.getElementById("progress-label").textContent = label + "its pattern";
+                } else {
+                    bar.value = Math.round(done * 100);
+                    document.getElementById("progress-label").textContent = label + `drawing, ${bar.value} %`;
+                }
+            },
             // A link's carpet was left: the canvas takes the window's size.
             link(shown) {
                 link.link = shown !== 0;
@@ -57,23 +73,38 @@
         onRuntimeInitialized() {
             Module.host = createPageHost(Module, canvas, onTimer);
             // The address goes to the engine as it stands; it reads it with weaver-render's rules.
-            link = JSON.parse(Module.ccall("weaver_read", "string", ["string"], [location.hash]));
+            // What the page may take: a quarter of the device's memory, where the browser says.
+            const memory = navigator.deviceMemory ? navigator.deviceMemory * 2 ** 30 / 4 : 0;
+            const reduced = matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+            link = JSON.parse(Module.ccall("weaver_read", "string", ["string", "number", "number"],
+                                           [location.hash, reduced, memory]));
             for (const e of link.errors) say(e, true);
+            let size = null;
+            const begin = () => {
+                Module.startedAt = performance.now();
+                Module._weaver_start(size[0], size[1]);
+                started = true;
+                // The first fill, at once; a large carpet shows its progress instead.
+                if (!link.large) Module._weaver_snapshot();
+            };
             watchDeviceSize(stage, (w, h) => {
                 layoutCanvas();
-                if (!started) {
-                    started = true;
-                    Module.startedAt = performance.now();
-                    Module._weaver_start(w, h);
-                    Module._weaver_snapshot();  // the first fill, at once
-                } else {
+                const first = !size;
+                size = [w, h];
+                if (started) {
                     Module._weaver_resize(w, h);
+                } else if (first && link.large) {
+                    // Its surface takes a while to set up: the progress is shown first.
+                    Module.page.progress(1, 0);
+                    requestAnimationFrame(() => setTimeout(begin, 0));
+                } else if (first) {
+                    begin();
                 }
             });
         },
     });
 
-    const pointer = (which) => { if (started) Module._weaver_pointer(which); };
+    const pointer = (which) => { if (started) carryOutAction(Module._weaver_pointer(which), pageActions); };
     stage.addEventListener("contextmenu", (e) => e.preventDefault());
     // Mouse buttons as in the window; on a touch screen a tap and a long
     // press, which the commands take as the left and the right button.
@@ -152,10 +183,15 @@
         navigator.clipboard.writeText(address).then(() => say("copied " + address), () => say(address, true));
     }
 
+    // Starts the page again from the address the engine gives (a cancelled large carpet).
+    function restart() {
+        location.hash = Module.UTF8ToString(Module._weaver_restart_address());
+    }
+
     // What the commands ask of the page.
-    forwardKeys((key, mods, repeat, focus) => (started ? Module._weaver_key(key, mods, repeat, focus) : 0),
-                { [hostActions.savePicture]: save, [hostActions.copyPicture]: copy,
-                  [hostActions.copyAddress]: copyAddress });
+    const pageActions = { [hostActions.savePicture]: save, [hostActions.copyPicture]: copy,
+                          [hostActions.copyAddress]: copyAddress, [hostActions.restart]: restart };
+    forwardKeys((key, mods, repeat, focus) => (started ? Module._weaver_key(key, mods, repeat, focus) : 0), pageActions);
 
     // A new address in the same page: start again from it.
     window.addEventListener("hashchange", () => location.reload());

@@ -5,6 +5,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "host/web/page_host.h"
 
 EM_JS(void, weaver_page_link, (int shown), { Module.page.link(shown); });
+EM_JS(void, weaver_page_progress, (int phase, double done), { Module.page.progress(phase, done); });
 EM_JS(void, weaver_page_text, (int visible, const char* text, int width, int height),
       { Module.page.text(visible, text ? UTF8ToString(text) : null, width, height); });
 
@@ -28,6 +30,25 @@ namespace carpet::web {
 namespace {
 
 constexpr int kTimer1 = 1;
+
+// A link's carpet above this many pixels takes the page more than a few
+// seconds at the pace (3000 x 3000 took 11 s): it is made unpaced, with its
+// progress shown, and any click or key cancels it.
+constexpr double kQuickPixels = 4e6;
+
+// The pixels a sweep paints, in window areas (counted at full HD): arcs
+// paint many pixels more than once.
+double SweepAreas(int sweep) {
+    switch (sweep) {
+        case 5: case 6: return 1.39;
+        case 7: return 3.56;
+        case 8: return 2.0;
+        default: return 1.0;
+    }
+}
+
+// What the page's progress shows.
+enum Phase { kNoProgress = 0, kPattern = 1, kDrawing = 2 };
 
 // Restarts the sequence from the seed given, then from the next one for each
 // image: a page opened with a seed shows the same carpets, in the same order,
@@ -72,6 +93,32 @@ public:
     // A link's carpet stands on the canvas, at the link's size, until clicked.
     bool LinkShown() const noexcept { return linkShown_; }
     void ShowLink() noexcept { linkShown_ = true; }
+    // Each image shown at once when finished, or revealed by its sweep.
+    void ShowSweeps(bool shown) {
+        sweeps_ = shown;
+        host_.SetPaced(sweeps_ && !making_);
+    }
+    // A large link's carpet: made unpaced, with its progress shown.
+    void StartMaking() {
+        making_ = true;
+        host_.SetPaced(false);
+    }
+    bool Making() const noexcept { return making_; }
+    // The large carpet is shown.
+    void Made() {
+        if (!making_) return;
+        making_ = false;
+        weaver_page_progress(kNoProgress, 0);
+        host_.SetPaced(sweeps_);
+    }
+    // Any click or key while a large carpet is made stops it: the page
+    // starts again with the seed at the window's size (its cells cannot be
+    // stopped halfway, and a fresh page gives its memory back).
+    bool Cancel() {
+        if (!making_) return false;
+        Made();
+        return true;
+    }
     // The browser window's drawing area, kept while a link's carpet is shown.
     void SetWindowSize(int width, int height) {
         windowWidth_ = width;
@@ -82,9 +129,17 @@ public:
     // outer size is its client area, which it cannot make larger.
     void PumpEvents() override {
         MemoryWindow::PumpEvents();
+        if (making_) Progress(kDrawing);
         host_.PumpEvents();
     }
-    void KeepAnswering() override { host_.KeepAnswering(); }
+    void KeepAnswering() override {
+        if (making_) {
+            // The cells come before the sweep paints.
+            sweepStart_ = Surface().PixelsPainted();
+            Progress(kPattern);
+        }
+        host_.KeepAnswering();
+    }
     void Beep() override { host_.Beep(); }
     void EndProgram() override { host_.EndProgram(); }
     // carpet::Window: the info text is an element over the canvas.
@@ -113,10 +168,23 @@ private:
             return;
         }
         if (host_.PaintedTicks() == 0) return;
+        LeaveLink();
+    }
+    void LeaveLink() {
         linkShown_ = false;
         random_.Free();
         weaver_page_link(0);
         Resize(windowWidth_, windowHeight_);
+    }
+    // At most a few times a second: the page redraws it at its turns.
+    void Progress(Phase phase) {
+        const double now = host::web::Now();
+        if (phase == lastPhase_ && now - lastProgress_ < 0.1) return;
+        lastPhase_ = phase;
+        lastProgress_ = now;
+        const double area = static_cast<double>(ClientWidth()) * ClientHeight() * SweepAreas(engine_.ImageOrigin().sweep);
+        const double painted = static_cast<double>(Surface().PixelsPainted() - sweepStart_);
+        weaver_page_progress(phase, phase == kDrawing ? std::min(painted / area, 0.99) : 0);
     }
 
     host::web::PageHost host_;
@@ -126,10 +194,23 @@ private:
     Commands commands_;
     int windowWidth_ = 1, windowHeight_ = 1;
     bool linkShown_ = false;
+    bool sweeps_ = true;
+    bool making_ = false;
+    std::uint64_t sweepStart_ = 0;
+    Phase lastPhase_ = kNoProgress;
+    double lastProgress_ = 0;
 };
 
 std::unique_ptr<PageWindow> page;
 LinkReading reading;
+bool reducedMotion = false;
+
+bool MakesLarge(const PageLink& link) {
+    return link.width > 0 && static_cast<double>(link.width) * link.height > kQuickPixels;
+}
+
+// What a click or key does while a large carpet is made.
+int CancelAnswer() { return host::web::AnswerCode({true, host::input::Action::Restart}); }
 std::string chunks;
 std::string text;  // what the last call that returns text returned
 
@@ -147,15 +228,22 @@ using carpet::web::page;
 extern "C" {
 
 // Reads the page's address: {"errors": [...], "link": whether a link's carpet
-// is shown, "width", "height"}. The link waits for weaver_start.
-EMSCRIPTEN_KEEPALIVE const char* weaver_read(const char* hash) {
+// is shown, "width", "height", "seed" (-1: none), "large": whether the link's
+// carpet is made with its progress shown}. The link waits for weaver_start.
+// reducedMotion: the system asks for it; memoryBytes: what the page may take
+// (0: not known), so that a size it cannot hold is refused before it is tried.
+EMSCRIPTEN_KEEPALIVE const char* weaver_read(const char* hash, int reducedMotion, double memoryBytes) {
     using carpet::web::reading;
     reading = carpet::ReadAddress(hash ? hash : "");
+    carpet::FitToMemory(reading, memoryBytes);
+    carpet::web::reducedMotion = reducedMotion != 0;
     std::string errors;
     for (const std::string& e : reading.errors) errors += (errors.empty() ? "" : ",") + host::JsonString(e);
     return carpet::web::Text("{\"errors\":[" + errors + "],\"link\":" + (reading.link.width > 0 ? "true" : "false") +
                              ",\"width\":" + std::to_string(reading.link.width) +
-                             ",\"height\":" + std::to_string(reading.link.height) + "}");
+                             ",\"height\":" + std::to_string(reading.link.height) +
+                             ",\"seed\":" + (reading.link.seed ? std::to_string(*reading.link.seed) : "-1") +
+                             ",\"large\":" + (carpet::web::MakesLarge(reading.link) ? "true" : "false") + "}");
 }
 
 // The page is loaded: the window opens at the canvas's size, covered by its
@@ -167,6 +255,8 @@ EMSCRIPTEN_KEEPALIVE void weaver_start(int width, int height) {
     const bool fixed = link.width > 0;
     page = std::make_unique<carpet::web::PageWindow>(fixed ? link.width : width, fixed ? link.height : height);
     if (fixed) page->ShowLink();
+    page->ShowSweeps(carpet::ShowsSweeps(link, carpet::web::reducedMotion));
+    if (carpet::web::MakesLarge(link)) page->StartMaking();
     page->SetWindowSize(width, height);
     page->Engine().Form_Load();
     // After the load's own restart, so that the first image has this seed.
@@ -183,6 +273,7 @@ EMSCRIPTEN_KEEPALIVE void weaver_start(int width, int height) {
 EMSCRIPTEN_KEEPALIVE void weaver_tick() {
     if (!page || (page->LinkShown() && page->Host().PaintedTicks() > 0)) return;
     page->Host().Tick([] { page->Engine().Timer1_Timer(); });
+    if (page->LinkShown() && page->Host().PaintedTicks() > 0) page->Made();
 }
 
 // Images shown so far (ticks that painted).
@@ -192,11 +283,13 @@ EMSCRIPTEN_KEEPALIVE double weaver_images() { return page ? static_cast<double>(
 // 2 x the action it carries out.
 EMSCRIPTEN_KEEPALIVE int weaver_key(int key, int modifiers, int repeat, int focus) {
     if (!page) return 0;
+    if (page->Cancel()) return carpet::web::CancelAnswer();
     return host::web::AnswerCode(page->Input().Key({static_cast<host::input::Key>(key), static_cast<unsigned>(modifiers),
                                                     repeat != 0, static_cast<host::input::Focus>(focus)}));
 }
 EMSCRIPTEN_KEEPALIVE int weaver_pointer(int pointer) {
     if (!page) return 0;
+    if (page->Cancel()) return carpet::web::CancelAnswer();
     return host::web::AnswerCode(page->Input().Pointer(static_cast<host::input::Pointer>(pointer)));
 }
 // A named command (carpet::Command), as a toolbar's button sends it.
@@ -208,6 +301,14 @@ EMSCRIPTEN_KEEPALIVE int weaver_do(int command) {
 // The canvas's new size in device pixels.
 EMSCRIPTEN_KEEPALIVE void weaver_resize(int width, int height) {
     if (page) page->SetWindowSize(width, height);
+}
+
+// The address a cancelled large carpet starts the page again with, without '#'.
+EMSCRIPTEN_KEEPALIVE const char* weaver_restart_address() {
+    const carpet::PageLink& link = carpet::web::reading.link;
+    std::string address = link.seed ? "seed=" + std::to_string(*link.seed) : "";
+    if (link.sweep) address += std::string(address.empty() ? "" : "&") + (*link.sweep ? "sweep=on" : "sweep=off");
+    return carpet::web::Text(address);
 }
 
 // The address that makes the carpet on the surface again, without '#'; ""

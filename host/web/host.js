@@ -106,7 +106,7 @@ function createPageHost(Module, canvas, onTimer) {
 
 // The actions a command answers with, and the keys it knows (host/input.h).
 const hostActions = { none: 0, savePicture: 1, saveSvg: 2, copyPicture: 3, copyAddress: 4, toggleFullScreen: 5,
-                      leaveFullScreen: 6 };
+                      leaveFullScreen: 6, restart: 11 };
 const hostKeys = { " ": 1, ArrowRight: 2, ".": 3, c: 4, C: 4, f: 5, F: 5, l: 6, L: 6, s: 7, S: 7, F11: 8, Escape: 9 };
 
 // What has the focus: 2 a slider (it keeps its arrows), 1 another control
@@ -139,8 +139,10 @@ function carryOutAction(answer, actions) {
 // of the key and what it carries out (carryOutAction).
 function forwardKeys(send, actions) {
     window.addEventListener("keydown", (e) => {
-        const key = hostKeys[e.key];
-        if (!key) return;
+        // Other keys go as Key::Other (some commands take any key); a
+        // modifier alone is no key.
+        if (["Shift", "Control", "Alt", "Meta", "AltGraph", "CapsLock"].includes(e.key)) return;
+        const key = hostKeys[e.key] || 0;
         const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey || e.metaKey ? 2 : 0) | (e.altKey ? 4 : 0);
         const answer = send(key, mods, e.repeat ? 1 : 0, inputFocus(e.target));
         if ((answer & 1) && carryOutAction(answer, actions)) e.preventDefault();

@@ -73,7 +73,9 @@ void PageHost::PumpEvents() {
         const double due = pace_.Due(Now(), pixels - pixelsAtLastPump_);
         idealSeconds_ += Pace::Work(pixels - pixelsAtLastPump_);
         pixelsAtLastPump_ = pixels;
-        if (due > Now()) {
+        if (!paced_) {
+            if (Now() - lastYield_ > kMaxBusySeconds) YieldTurn();
+        } else if (due > Now()) {
             // Ahead of the pace: show the frame and wait for the next ones
             // (a pump may stand for up to 50 ms of work).
             do {

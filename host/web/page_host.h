@@ -64,6 +64,10 @@ public:
     bool Ended() const noexcept { return ended_; }
     // Hands everything painted so far to the canvas.
     void PresentNow();
+    // Unpaced, the pumps neither wait for the pace nor show anything: the
+    // page still gets a turn now and then and the events run at every pump,
+    // and the tick shows its picture whole when it ends.
+    void SetPaced(bool paced) noexcept { paced_ = paced; }
     // The canvas's pixels as R, G, B, A bytes, as of the last present.
     const std::uint32_t* Pixels() const noexcept { return mirror_.data(); }
 
@@ -86,6 +90,7 @@ private:
     std::uint64_t pixelsAtLastPump_ = 0;
     double lastYield_ = 0;
     bool inTick_ = false;
+    bool paced_ = true;
     bool ended_ = false;
     long long paintedTicks_ = 0;
     double tickSeconds_ = 0;

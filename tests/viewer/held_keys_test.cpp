@@ -174,7 +174,8 @@ TEST(PageAddress, WeaverReadsTheToolsRulesAndWritesWhatItReads) {
         {"#seed=1&size=16384x6104", 1, 0, 0,
          {"size: '16384x6104' is not WxH with whole numbers 1..16384, at most 100000000 pixels"}},
         {"#size=10x10", -1, 0, 0, {"size needs a seed"}},
-        {"#%", -1, 0, 0, {"unknown setting '%' (the address takes seed and size)"}},
+        {"#%", -1, 0, 0, {"unknown setting '%' (the address takes seed, size and sweep)"}},
+        {"#seed=3&sweep=maybe", 3, 0, 0, {"sweep: 'maybe' is neither on nor off"}},
         {"#seed=%ZZ", -1, 0, 0, {"seed: '%ZZ' is not a whole number 0..4294967295"}},
         {"#seed=%34%32", 42, 0, 0, {}},
     };
@@ -191,6 +192,41 @@ TEST(PageAddress, WeaverReadsTheToolsRulesAndWritesWhatItReads) {
     const carpet::LinkReading back = carpet::ReadAddress(carpet::AddressOf(42, 300, 180));
     EXPECT_EQ(back.link.width, 300);
     EXPECT_EQ(back.link.height, 180);
+}
+
+TEST(PageAddress, WeaverSweepsFollowTheAddressThenTheSystem) {
+    struct Case {
+        const char* hash;
+        bool reducedMotion, shows;
+    };
+    const Case cases[] = {
+        {"#seed=1", false, true},          {"#seed=1", true, false},
+        {"#seed=1&sweep=on", true, true},  {"#seed=1&sweep", true, true},
+        {"#seed=1&sweep=off", false, false}, {"#seed=1&sweep=0", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hash);
+        const carpet::LinkReading r = carpet::ReadAddress(c.hash);
+        EXPECT_TRUE(r.errors.empty());
+        EXPECT_EQ(carpet::ShowsSweeps(r.link, c.reducedMotion), c.shows);
+    }
+}
+
+TEST(PageAddress, AWeaverSizeThePageCannotHoldIsDroppedBeforeItIsTried) {
+    const double needs = carpet::PageBytes(4000, 3000);
+    for (double memory : {0.0, needs, needs * 2}) {
+        carpet::LinkReading r = carpet::ReadAddress("#seed=5&size=4000x3000");
+        carpet::FitToMemory(r, memory);
+        EXPECT_TRUE(r.errors.empty()) << memory;
+        EXPECT_EQ(r.link.width, 4000);
+    }
+    carpet::LinkReading r = carpet::ReadAddress("#seed=5&size=4000x3000");
+    carpet::FitToMemory(r, needs - 1);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].find("size 4000x3000 needs about 150 MB"), std::string::npos) << r.errors[0];
+    EXPECT_EQ(r.link.width, 0);  // the window's size
+    EXPECT_EQ(r.link.height, 0);
+    EXPECT_EQ(r.link.seed, 5u);  // the seed still counts
 }
 
 TEST(PageAddress, MalformedEscapesGiveAMessageInZembranoToo) {

@@ -43,9 +43,13 @@ function pageTests(prefix, required) {
         if (env.scratch) fs.rmSync(env.scratch, { recursive: true, force: true });
     });
     // standalone: the self-contained page, from a file with no server.
-    env.open = async (hash, { width, height, scale = 1, touch = false, standalone = false }) => {
+    // reducedMotion: "reduce" as a system asking for it; init: a script run
+    // before the page's own (a browser's properties as a device has them).
+    env.open = async (hash, { width, height, scale = 1, touch = false, standalone = false, reducedMotion = "no-preference",
+                              init = null }) => {
         const context = await env.browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale,
-                                                       hasTouch: touch, acceptDownloads: true });
+                                                       hasTouch: touch, acceptDownloads: true, reducedMotion });
+        if (init) await context.addInitScript(init);
         const page = await context.newPage();
         page.problems = [];
         page.on("console", (m) => { if (m.type() === "error" || m.type() === "warning") page.problems.push(m.text()); });

@@ -15,8 +15,8 @@ const WEAVER_RENDER = process.env.WEAVER_RENDER;
 const env = pageTests("weaver", ["WEAVER_RENDER"]);
 
 // A page with its console watched: every error is a failure of the test.
-async function open(hash, { width = 480, height = 300, scale = 1, touch = false } = {}) {
-    const page = await env.open(hash, { width, height, scale, touch });
+async function open(hash, { width = 480, height = 300, scale = 1, touch = false, reducedMotion, init } = {}) {
+    const page = await env.open(hash, { width, height, scale, touch, reducedMotion, init });
     await page.waitForFunction(() => window.Module && Module.host);
     return page;
 }
@@ -148,7 +148,7 @@ test("a bad address is a short message on a working page", async () => {
                                 ["#seed=1&size=0x5", /size: '0x5' is not WxH with whole numbers 1\.\.16384/],
                                 ["#colour=red", /unknown setting 'colour'/], ["#seed=99999999999", /seed/],
                                 ["#size=100x100", /size needs a seed/], ["#%", /unknown setting '%'/],
-                                ["#seed=%ZZ", /seed: '%ZZ' is not/]]) {
+                                ["#seed=%ZZ", /seed: '%ZZ' is not/], ["#seed=1&sweep=maybe", /sweep: 'maybe' is neither on nor off/]]) {
         const page = await open(hash);
         await page.waitForSelector("#message:not([hidden])");
         assert.match(await page.textContent("#message"), said, hash);
@@ -282,6 +282,67 @@ test("on a screen of device scale factor 2 a link's carpet is shown at its own d
     });
     assert.deepEqual(box, { width: 150, height: 90, pixels: [300, 180] });
     assert.equal(differing(await canvasPixels(page), render(["--seed", "7", "--size", "300x180"])), 0);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+});
+
+test("a large carpet shows its progress and ends as the tool's; a click or key while it is made cancels it", async () => {
+    // Above four million pixels a link's carpet is made unpaced, with its progress in view.
+    const hash = "#seed=7&size=2400x1800";
+    let page = await open(hash);
+    await page.waitForFunction(() => !document.getElementById("progress").hidden);
+    assert.match(await page.textContent("#progress-label"), /Making the carpet of seed 7 at 2400x1800/);
+    assert.match(await page.textContent("#progress-hint"), /click or press a key to cancel/);
+    await images(page, 1, 120000);
+    assert.equal(await page.isHidden("#progress"), true);
+    assert.equal(differing(await canvasPixels(page), render(["--seed", "7", "--size", "2400x1800"])), 0);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+
+    for (const cancel of [(p) => p.mouse.click(100, 100), (p) => p.keyboard.press("a")]) {
+        page = await open(hash);
+        await page.waitForFunction(() => !document.getElementById("progress").hidden);
+        await page.waitForFunction(() => window.Module && Module._weaver_width && Module._weaver_width() === 2400);
+        await cancel(page);
+        // The page starts again with the seed at the window's size: the sequence's start, its info text.
+        await page.waitForURL(/#seed=7$/);
+        await page.waitForFunction(() => window.Module && Module.host && !document.getElementById("info").hidden);
+        assert.equal(await page.isHidden("#progress"), true);
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    }
+});
+
+test("asked for reduced motion, a carpet is shown finished, without its sweep; sweep=on in the address shows it", async () => {
+    const presents = async (hash, reducedMotion) => {
+        const page = await open(hash, { width: 700, height: 500, reducedMotion });
+        await images(page, 1);
+        const n = await page.evaluate(() => Module.host.presents);
+        const same = differing(await canvasPixels(page), render(["--seed", "11", "--size", "600x400"])) === 0;
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+        return { n, same };
+    };
+    const reduced = await presents("#seed=11&size=600x400", "reduce");
+    assert.ok(reduced.same);
+    // The first fill, and the finished carpet.
+    assert.ok(reduced.n <= 2, `presents: ${reduced.n}`);
+    // A sweep of some 0.3 s at the pace: a present at nearly every frame.
+    const shown = await presents("#seed=11&size=600x400&sweep=on", "reduce");
+    assert.ok(shown.same);
+    assert.ok(shown.n > 5, `presents: ${shown.n}`);
+});
+
+test("a size the device cannot hold is refused before it is tried; the seed is shown at the window's size", async () => {
+    // A device that lets the page take a quarter of 256 MB.
+    const page = await open("#seed=7&size=3000x3000",
+                            { init: () => Object.defineProperty(Navigator.prototype, "deviceMemory", { get: () => 0.25 }) });
+    await page.waitForSelector("#message:not([hidden])");
+    assert.match(await page.textContent("#message"), /size 3000x3000 needs about 113 MB, more than this page can take \(67 MB\)/);
+    assert.equal(await page.isHidden("#progress"), true);
+    await page.mouse.click(50, 50, { button: "right" });
+    await images(page, 1);
+    assert.deepEqual(await page.evaluate(() => [Module._weaver_width(), Module._weaver_height()]), [480, 300]);
     assert.deepEqual(page.problems, []);
     await page.context().close();
 });
