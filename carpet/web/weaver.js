@@ -179,8 +179,8 @@
     function copyAddress() {
         const made = Module.UTF8ToString(Module._weaver_address());
         if (!made) return say("no carpet on screen yet");
-        const address = location.href.replace(/#.*$/, "") + "#" + made;
-        navigator.clipboard.writeText(address).then(() => say("copied " + address), () => say(address, true));
+        const { address, note } = shareableAddress(made);
+        navigator.clipboard.writeText(address).then(() => say(note + "copied " + address), () => say(note + address, true));
     }
 
     // Starts the page again from the address the engine gives (a cancelled large carpet).

@@ -6,6 +6,7 @@
 //   carryOutAction   the platform actions a command answers with; full screen
 //   startTicks       Timer1's ticks into the engine, one at a time
 //   createSay        a short message on the page and in its title
+//   shareableAddress what to pass on for the page at an address
 //   loadEngine       the engine's script, named by the page script's tag
 //   watchDeviceSize  an element's size in device pixels
 // Every call from the page into the engine's input goes through the
@@ -164,6 +165,15 @@ function startTicks(tick, may, after) {
             if (after) after();
         });
     };
+}
+
+// What to pass on for the page with this address part (after '#'): the whole
+// address where the page is served; from a file, whose address works only on
+// this computer, the part after '#' alone, with a note that says so.
+function shareableAddress(fragment) {
+    if (location.protocol === "file:")
+        return { address: "#" + fragment, note: "this page is a file, whose address works only on this computer: " };
+    return { address: location.href.replace(/#.*$/, "") + "#" + fragment, note: "" };
 }
 
 // say(text, sticky): the text in the message element and the title, for

@@ -164,6 +164,12 @@ test("the self-contained page opens from a file, with no server, and weaves the 
     const page = await env.open("#seed=11&size=200x120", { width: 400, height: 300, standalone: true });
     await images(page, 1);
     assert.equal(differing(await canvasPixels(page), render(["--seed", "11", "--size", "200x120"])), 0);
+    // A file's address works only here: L passes on the part after '#', and says so.
+    await page.keyboard.press("l");
+    await page.waitForFunction(() => /#seed=11&size=200x120/.test(document.getElementById("message").textContent));
+    const said = await page.textContent("#message");
+    assert.match(said, /works only on this computer/);
+    assert.doesNotMatch(said, /file:/);
     assert.deepEqual(page.problems, []);
     await page.context().close();
 });
