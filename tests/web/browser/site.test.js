@@ -95,6 +95,7 @@ test("axe-core finds nothing in the states the pages open in", async () => {
         ["weaver", "", null],
         ["weaver", "", async (p) => { await p.mouse.click(100, 100, { button: "right" }); }],
         ["weaver", "#seed=777&size=320x200", null],
+        ["weaver", "#seed=7&size=2400x1800", async (p) => { await p.waitForSelector("#progress:not([hidden])"); }],
         ["zembrano", "", null],
         ["zembrano", "#paused=on", null],
         ["zembrano", "", async (p) => { await p.click("#Command2"); await p.waitForSelector("#info:not([hidden])"); }],
