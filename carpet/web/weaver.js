@@ -12,11 +12,17 @@
     const canvas = document.getElementById("canvas");
     const info = document.getElementById("info");
     const progress = document.getElementById("progress");
-    const say = createSay(document.getElementById("message"), " - ");
+    const caption = document.getElementById("caption");
+    // A link's carpet names its seed in the title while it is shown.
+    const baseTitle = document.title;
+    let pageTitle = baseTitle;
+    const say = createSay(document.getElementById("message"), " - ", () => { document.title = pageTitle; });
 
-    let link = null, images = 0, started = false;
+    let link = null, images = 0, started = false, captioned = false;
 
     function layoutCanvas() {
+        // A link's carpet stands in the middle of the page.
+        document.body.classList.toggle("link", !!(link && link.link));
         if (link && link.link) {
             // W x H device pixels, scaled down to fit a smaller window.
             const w = link.width / devicePixelRatio, h = link.height / devicePixelRatio;
@@ -33,7 +39,16 @@
         images = Module._weaver_images();
         // Images shown so far, for whoever drives the page.
         document.body.dataset.images = images;
+        if (link.link && images > 0 && !captioned) showCaption();
     });
+
+    // What a link's carpet is, and that a click goes on: for a few seconds.
+    function showCaption() {
+        captioned = true;
+        caption.textContent = `seed ${link.seed}, ${link.width}x${link.height}: click or tap to go on`;
+        caption.hidden = false;
+        setTimeout(() => caption.classList.add("faded"), 5000);
+    }
 
     var Module = (window.Module = {
         noInitialRun: true,
@@ -67,6 +82,8 @@
             // A link's carpet was left: the canvas takes the window's size.
             link(shown) {
                 link.link = shown !== 0;
+                caption.hidden = true;
+                pageTitle = document.title = baseTitle;
                 layoutCanvas();
             },
         },
@@ -78,6 +95,7 @@
             const reduced = matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
             link = JSON.parse(Module.ccall("weaver_read", "string", ["string", "number", "number"],
                                            [location.hash, reduced, memory]));
+            if (link.link) pageTitle = document.title = `${baseTitle}: seed ${link.seed}`;
             for (const e of link.errors) say(e, true);
             let size = null;
             const begin = () => {

@@ -352,3 +352,20 @@ test("a size the device cannot hold is refused before it is tried; the seed is s
     assert.deepEqual(page.problems, []);
     await page.context().close();
 });
+
+test("a shared carpet stands in the middle, named in the title, with a caption that fades; a click goes on", async () => {
+    const page = await open("#seed=777&size=320x200", { width: 640, height: 480 });
+    assert.equal(await page.title(), "MORVA: seed 777");
+    await images(page, 1);
+    const box = await page.locator("#canvas").boundingBox();
+    assert.deepEqual([box.x, box.y, box.width, box.height], [160, 140, 320, 200]);
+    await page.waitForSelector("#caption:not([hidden])");
+    assert.equal(await page.textContent("#caption"), "seed 777, 320x200: click or tap to go on");
+    await page.waitForSelector("#caption.faded", { timeout: 15000 });
+    await page.mouse.click(320, 240);
+    await page.waitForFunction(() => document.getElementById("canvas").width === 640);
+    assert.equal(await page.title(), "MORVA");
+    assert.equal(await page.isHidden("#caption"), true);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+});
