@@ -174,6 +174,7 @@
     }
 
     async function save() {
+        if (!Module._weaver_has_carpet()) return say("no carpet on screen yet");
         try {
             const p = await picture();
             downloadBlob(p.blob, p.name);
@@ -184,6 +185,7 @@
     }
 
     async function copy() {
+        if (!Module._weaver_has_carpet()) return say("no carpet on screen yet");
         try {
             const p = await picture();
             await navigator.clipboard.write([new ClipboardItem({ "image/png": p.blob })]);

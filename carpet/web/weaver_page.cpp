@@ -345,6 +345,12 @@ EMSCRIPTEN_KEEPALIVE const char* weaver_chunks() {
 }
 EMSCRIPTEN_KEEPALIVE int weaver_chunks_size() { return static_cast<int>(carpet::web::chunks.size()); }
 
+// Whether a carpet is on the surface: an image was shown, and no new size
+// has cleared it since.
+EMSCRIPTEN_KEEPALIVE int weaver_has_carpet() {
+    return page && page->Host().PaintedTicks() > 0 && page->Engine().ImageOrigin().known ? 1 : 0;
+}
+
 // The seed of the image on the surface, or -1.
 EMSCRIPTEN_KEEPALIVE double weaver_image_seed() {
     if (!page) return -1;

@@ -111,6 +111,13 @@ test("the right button starts the images, the left pauses after the current one 
 });
 
 test("S saves a PNG that weaver-render --replay accepts and makes again exactly", async () => {
+    // Before any carpet there is nothing to save.
+    const first = await open("");
+    await first.keyboard.press("s");
+    await first.waitForSelector("#message:not([hidden])");
+    assert.equal(await first.textContent("#message"), "no carpet on screen yet");
+    await first.context().close();
+
     const page = await open("#seed=42&size=300x180");
     await images(page, 1);
     const [download] = await Promise.all([page.waitForEvent("download"), page.keyboard.press("s")]);
