@@ -119,9 +119,12 @@
         const texts = [["Software", "weaver " + Module.UTF8ToString(Module._weaver_version())],
                        ["Creation Time", pngCreationTime()]];
         for (let i = 0; i + 1 < fields.length; i += 2) texts.push([fields[i], fields[i + 1]]);
+        return { blob: await encodePng(rgba, w, h, texts), name: fileName("png") };
+    }
+
+    function fileName(ext) {
         const seed = Module._weaver_image_seed();
-        const name = `MORVA-${fileStamp(new Date())}${seed >= 0 ? "-seed" + seed : ""}.png`;
-        return { blob: await encodePng(rgba, w, h, texts), name };
+        return `MORVA-${fileStamp(new Date())}${seed >= 0 ? "-seed" + seed : ""}.${ext}`;
     }
 
     async function save() {
@@ -145,17 +148,34 @@
     }
 
     // The address that makes the carpet on screen again.
-    function copyAddress() {
+    function address() {
         const made = Module.UTF8ToString(Module._weaver_address());
-        if (!made) return say("no carpet on screen yet");
-        const address = location.href.replace(/#.*$/, "") + "#" + made;
-        navigator.clipboard.writeText(address).then(() => say("copied " + address), () => say(address, true));
+        return made ? location.href.replace(/#.*$/, "") + "#" + made : "";
     }
 
+    function copyAddress() {
+        const made = address();
+        if (!made) return say("no carpet on screen yet");
+        navigator.clipboard.writeText(made).then(() => say("copied " + made), () => say(made, true));
+    }
+
+    // Recording what the canvas shows (host/web/record.js).
+    const recordButton = document.getElementById("record");
+    const recorder = createRecorder({
+        source: () => ({ canvas, width: canvas.width, height: canvas.height }),
+        changes: () => Module.host.presents,
+        name: fileName,
+        comment: address,
+        say,
+        button: recordButton,
+    });
+
     // What the commands ask of the page.
-    forwardKeys((key, mods, repeat, focus) => (started ? Module._weaver_key(key, mods, repeat, focus) : 0),
-                { [hostActions.savePicture]: save, [hostActions.copyPicture]: copy,
-                  [hostActions.copyAddress]: copyAddress });
+    const actions = { [hostActions.savePicture]: save, [hostActions.copyPicture]: copy,
+                      [hostActions.copyAddress]: copyAddress, [hostActions.record]: recorder.toggle };
+    forwardKeys((key, mods, repeat, focus) => (started ? Module._weaver_key(key, mods, repeat, focus) : 0), actions);
+    const recordCommand = 7;  // carpet::Command::Record
+    recordButton.addEventListener("click", () => { if (started) carryOutAction(Module._weaver_do(recordCommand), actions); });
 
     // A new address in the same page: start again from it.
     window.addEventListener("hashchange", () => location.reload());
