@@ -9,7 +9,7 @@ const assert = require("node:assert/strict");
 const { execFileSync } = require("child_process");
 const fs = require("fs");
 const path = require("path");
-const { pageTests, holdKey } = require("./support");
+const { pageTests, holdKey, accessibilityViolations } = require("./support");
 const { decodePng } = require("./png");
 
 const WEAVER_RENDER = process.env.WEAVER_RENDER;
@@ -80,7 +80,10 @@ function checkRecording(r, width, height, least) {
 test("R records the carpets: a held key starts once, the next press saves a WebM named as the PNGs", async () => {
     const page = await open("weaver", "#seed=5", { width: 320, height: 200 });
     await page.mouse.click(50, 50, { button: "right" });  // the images start
-    const r = await record(page, () => holdKey(page, "r", 3), () => page.keyboard.press("r"), 2);
+    const r = await record(page, () => holdKey(page, "r", 3), async () => {
+        assert.deepEqual(await accessibilityViolations(page), [], "while it records");
+        await page.keyboard.press("r");
+    }, 2);
     assert.match(r.name, /^MORVA-\d{4}-\d\d-\d\d-\d{6}-seed\d+\.webm$/);
     // The reveal moves: many frames, not one held.
     checkRecording(r, 320, 200, 3);
