@@ -93,7 +93,7 @@ function createRecorder(options) {
         output.addVideoTrack(video, { frameRate: 60 });
         output.setMetadataTags({ title: document.title, comment: options.comment() });
         await output.start();
-        let busy = false, failed = null, last = -1;
+        let busy = false, failed = null, last = -1, pending = Promise.resolve();
         return {
             ext,
             add(seconds) {
@@ -104,10 +104,10 @@ function createRecorder(options) {
                 last = at;
                 busy = true;
                 compose(frame);
-                video.add(at, 1 / 60).then(() => { busy = false; }, (e) => { failed = e; });
+                pending = video.add(at, 1 / 60).then(() => { busy = false; }, (e) => { failed = e; });
             },
             async finish(seconds) {
-                while (busy && !failed) await new Promise((r) => setTimeout(r, 5));
+                await pending;
                 if (failed) throw failed;
                 // The last picture lasts until the recording stopped.
                 const at = Math.max(last + 1 / 60, Math.round(seconds * 60) / 60);
