@@ -25,6 +25,8 @@ Answer Commands::Do(Command command) const {
             return {true, Action::CopyAddress};
         case Command::FullScreen:
             return {true, Action::ToggleFullScreen};
+        case Command::Record:
+            return {true, Action::Record};
     }
     return {};
 }
@@ -38,6 +40,7 @@ Answer Commands::Key(const host::input::KeyPress& press) const {
     if (press.key == K::C && mods == kControl) return host::input::Once(press, Action::CopyPicture);
     if (press.key == K::L && mods == 0) return host::input::Once(press, Action::CopyAddress);
     if (press.key == K::V && (mods == 0 || mods == kShift)) return host::input::Once(press, Action::SaveVideo);
+    if (press.key == K::R && mods == 0) return host::input::Once(press, Action::Record);
     return host::input::FullScreenKey(press);
 }
 

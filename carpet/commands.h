@@ -11,6 +11,7 @@
 //   Ctrl+C                      copy the picture (once while held)
 //   L                           copy the address that makes the carpet again
 //   V, Shift+V                  save the carpet's reveal as a video (once while held)
+//   R                           start / stop recording what the page shows (once while held)
 //   F11, F, Esc                 full screen (host/input.h)
 
 #include <functional>
@@ -20,7 +21,7 @@
 namespace carpet {
 
 // The same as a toolbar's buttons would name them.
-enum class Command { PauseAfterImage, StartStop, LongerPauses, SavePicture, CopyPicture, CopyAddress, FullScreen };
+enum class Command { PauseAfterImage, StartStop, LongerPauses, SavePicture, CopyPicture, CopyAddress, FullScreen, Record };
 
 class Commands {
 public:

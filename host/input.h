@@ -9,7 +9,7 @@
 
 namespace host::input {
 
-enum class Key : int { Other = 0, Space = 1, Right = 2, Period = 3, C = 4, F = 5, L = 6, S = 7, F11 = 8, Escape = 9, V = 10 };
+enum class Key : int { Other = 0, Space = 1, Right = 2, Period = 3, C = 4, F = 5, L = 6, S = 7, F11 = 8, Escape = 9, V = 10, R = 15 };
 
 // Modifier bits. Control stands for the platform's command key too (Cmd on
 // a Mac), as both Qt and the pages report it.
@@ -41,6 +41,7 @@ enum class Action : int {
     ToggleFullScreen = 5,
     LeaveFullScreen = 6,  // Esc: only taken when the window is in full screen
     SaveVideo = 7,        // what is on screen as a video, made as the render tools make it
+    Record = 8,           // start or stop recording what the page shows (the windows have SaveVideo)
     Restart = 11,         // the page starts again from the address the program gives
 };
 

@@ -27,6 +27,8 @@ Answer Playback::Do(Command command) {
             return {true, Action::CopyPicture};
         case Command::FullScreen:
             return {true, Action::ToggleFullScreen};
+        case Command::Record:
+            return {true, Action::Record};
     }
     return {};
 }
@@ -44,6 +46,7 @@ Answer Playback::Key(const KeyPress& press) {
         return host::input::Once(press, mods & kShift ? Action::SaveSvg : Action::SavePicture);
     if (press.key == K::C && mods == kControl) return host::input::Once(press, Action::CopyPicture);
     if (press.key == K::V && (mods == 0 || mods == kShift)) return host::input::Once(press, Action::SaveVideo);
+    if (press.key == K::R && mods == 0) return host::input::Once(press, Action::Record);
     if (paused_) {
         int steps = 0;
         if (press.key == K::Period && mods == 0) steps = 1;

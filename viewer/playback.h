@@ -12,6 +12,7 @@
 //   Ctrl+S           save the frame as PNG; Ctrl+Shift+S as SVG (once a press)
 //   Ctrl+C           copy the frame (once a press)
 //   V, Shift+V       save the set-up's next runs as a video (once a press)
+//   R                start / stop recording what the page shows (once a press)
 //   F11, F, Esc      full screen (host/input.h)
 //   a tap            pause / resume
 
@@ -21,7 +22,7 @@
 namespace viewer {
 
 // The same as a toolbar's buttons would name them.
-enum class Command { PauseResume, Step, TenSteps, SavePicture, SaveSvg, CopyPicture, FullScreen };
+enum class Command { PauseResume, Step, TenSteps, SavePicture, SaveSvg, CopyPicture, FullScreen, Record };
 
 class Playback {
 public:

@@ -90,7 +90,8 @@ function parse(text) {
     const site = path.join(root, "build-web/site");
     for (const name of ["weaver", "zembrano"]) {
         if (!fs.existsSync(path.join(site, name + ".html"))) continue;
-        const files = [`${name}.html`, "style.css", "host.js", "png.js", `${name}-page.js`, `${name}-engine.js`, `${name}-engine.wasm`];
+        const files = [`${name}.html`, "style.css", "host.js", "png.js", "record.js", `${name}-page.js`, `${name}-engine.js`,
+                       `${name}-engine.wasm`];
         let raw = 0, packed = 0;
         for (const f of files) {
             const bytes = fs.readFileSync(path.join(site, f));
@@ -99,6 +100,10 @@ function parse(text) {
         }
         console.log(`${name}: ${(raw / 1024).toFixed(0)} KB, ${(packed / 1024).toFixed(0)} KB compressed`);
     }
+    // Loaded at the first recording only.
+    const muxer = fs.readFileSync(path.join(site, "mediabunny.js"));
+    console.log(`the recordings' muxer: ${(muxer.length / 1024).toFixed(0)} KB, ` +
+                `${(zlib.gzipSync(muxer, { level: 9 }).length / 1024).toFixed(0)} KB compressed, at the first recording`);
 })().catch((e) => {
     console.error(e);
     process.exit(1);

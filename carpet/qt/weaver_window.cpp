@@ -211,6 +211,8 @@ bool WeaverWindow::CarryOut(host::input::Action action) {
         case host::input::Action::SaveVideo:
             if (!platform_.Ended()) SaveCarpetVideo(*videos_, engine_->ImageOrigin(), Surface().Background());
             return true;
+        case host::input::Action::Record:
+            return false;  // recording is the page's: the window makes its videos with V
         default:
             return host::qt::FullScreenAction(*this, action);
     }

@@ -122,7 +122,7 @@
         },
     });
 
-    const pointer = (which) => { if (started) carryOutAction(Module._weaver_pointer(which), pageActions); };
+    const pointer = (which) => { if (started) carryOutAction(Module._weaver_pointer(which), actions); };
     stage.addEventListener("contextmenu", (e) => e.preventDefault());
     // Mouse buttons as in the window; on a touch screen a tap and a long
     // press, which the commands take as the left and the right button.
@@ -168,9 +168,12 @@
         const texts = [["Software", "weaver " + Module.UTF8ToString(Module._weaver_version())],
                        ["Creation Time", pngCreationTime()]];
         for (let i = 0; i + 1 < fields.length; i += 2) texts.push([fields[i], fields[i + 1]]);
+        return { blob: await encodePng(rgba, w, h, texts), name: fileName("png") };
+    }
+
+    function fileName(ext) {
         const seed = Module._weaver_image_seed();
-        const name = `MORVA-${fileStamp(new Date())}${seed >= 0 ? "-seed" + seed : ""}.png`;
-        return { blob: await encodePng(rgba, w, h, texts), name };
+        return `MORVA-${fileStamp(new Date())}${seed >= 0 ? "-seed" + seed : ""}.${ext}`;
     }
 
     async function save() {
@@ -196,11 +199,9 @@
     }
 
     // The address that makes the carpet on screen again.
-    function copyAddress() {
+    function address() {
         const made = Module.UTF8ToString(Module._weaver_address());
-        if (!made) return say("no carpet on screen yet");
-        const { address, note } = shareableAddress(made);
-        navigator.clipboard.writeText(address).then(() => say(note + "copied " + address), () => say(note + address, true));
+        return made ? shareableAddress(made) : null;
     }
 
     // Starts the page again from the address the engine gives (a cancelled large carpet).
@@ -208,10 +209,31 @@
         location.hash = Module.UTF8ToString(Module._weaver_restart_address());
     }
 
+    function copyAddress() {
+        const made = address();
+        if (!made) return say("no carpet on screen yet");
+        const { address: text, note } = made;
+        navigator.clipboard.writeText(text).then(() => say(note + "copied " + text), () => say(note + text, true));
+    }
+
+    // Recording what the canvas shows (host/web/record.js).
+    const recordButton = document.getElementById("record");
+    const recorder = createRecorder({
+        source: () => ({ canvas, width: canvas.width, height: canvas.height }),
+        changes: () => Module.host.presents,
+        name: fileName,
+        comment: () => (address() || { address: "" }).address,
+        say,
+        button: recordButton,
+    });
+
     // What the commands ask of the page.
-    const pageActions = { [hostActions.savePicture]: save, [hostActions.copyPicture]: copy,
-                          [hostActions.copyAddress]: copyAddress, [hostActions.restart]: restart };
-    forwardKeys((key, mods, repeat, focus) => (started ? Module._weaver_key(key, mods, repeat, focus) : 0), pageActions);
+    const actions = { [hostActions.savePicture]: save, [hostActions.copyPicture]: copy,
+                      [hostActions.copyAddress]: copyAddress, [hostActions.record]: recorder.toggle,
+                      [hostActions.restart]: restart };
+    forwardKeys((key, mods, repeat, focus) => (started ? Module._weaver_key(key, mods, repeat, focus) : 0), actions);
+    const recordCommand = 7;  // carpet::Command::Record
+    recordButton.addEventListener("click", () => { if (started) carryOutAction(Module._weaver_do(recordCommand), actions); });
 
     // A new address in the same page: start again from it.
     window.addEventListener("hashchange", () => location.reload());

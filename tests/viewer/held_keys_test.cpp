@@ -84,11 +84,14 @@ TEST(HeldKeys, DoWhatThePressDoesOnceOrOncePerDrawnStep) {
         {Program::Zembrano, "Ctrl+C", Key::C, kControl, false, true, {{Action::CopyPicture, 1}}, 0, 0},
         {Program::Zembrano, "F11", Key::F11, 0, false, true, {{Action::ToggleFullScreen, 1}}, 0, 0},
         {Program::Zembrano, "V", Key::V, 0, false, true, {{Action::SaveVideo, 1}}, 0, 0},
+        {Program::Zembrano, "R", Key::R, 0, false, true, {{Action::Record, 1}}, 0, 0},
+        {Program::Zembrano, "R paused", Key::R, 0, true, true, {{Action::Record, 1}}, 0, 0},
         {Program::Weaver, "S", Key::S, 0, false, true, {{Action::SavePicture, 1}}, 0, 0},
         {Program::Weaver, "Ctrl+S", Key::S, kControl, false, true, {{Action::SavePicture, 1}}, 0, 0},
         {Program::Weaver, "Ctrl+C", Key::C, kControl, false, true, {{Action::CopyPicture, 1}}, 0, 0},
         {Program::Weaver, "L", Key::L, 0, false, true, {{Action::CopyAddress, 1}}, 0, 0},
         {Program::Weaver, "V", Key::V, 0, false, true, {{Action::SaveVideo, 1}}, 0, 0},
+        {Program::Weaver, "R", Key::R, 0, false, true, {{Action::Record, 1}}, 0, 0},
         {Program::Weaver, "F11", Key::F11, 0, false, true, {{Action::ToggleFullScreen, 1}}, 0, 0},
         {Program::Weaver, "F", Key::F, 0, false, true, {{Action::ToggleFullScreen, 1}}, 0, 0},
     };
@@ -134,11 +137,13 @@ TEST(HeldKeys, KeysThatAreNotACommandsAreLeftToTheFocus) {
     const carpet::Commands c([](int) {});
     EXPECT_FALSE(c.Key({Key::S, kControl | kShift, false, Focus::Window}).taken);
     EXPECT_FALSE(c.Key({Key::L, kControl, false, Focus::Window}).taken);
+    EXPECT_FALSE(c.Key({Key::R, kControl, false, Focus::Window}).taken) << "Ctrl+R is the browser's reload";
+    EXPECT_FALSE(p.Key({Key::R, kControl, false, Focus::Window}).taken) << "Ctrl+R is the browser's reload";
     EXPECT_FALSE(c.Key({Key::Other, 0, false, Focus::Window}).taken);
 }
 
 // Buttons and gestures: a tap is the left button and a long press the right,
-// each pressed once.
+// each pressed once; the record button is the R key's.
 TEST(HeldKeys, PointersPressTheEnginesButtons) {
     std::vector<int> pressed;
     const carpet::Commands c([&](int button) { pressed.push_back(button); });
@@ -150,6 +155,11 @@ TEST(HeldKeys, PointersPressTheEnginesButtons) {
     EXPECT_TRUE(z.Paused());
     z.Pointer(P::LongPress);
     EXPECT_TRUE(z.Paused());
+    // The record button asks the page to record, and touches nothing else.
+    EXPECT_EQ(c.Do(carpet::Command::Record).action, Action::Record);
+    EXPECT_EQ(z.Do(viewer::Command::Record).action, Action::Record);
+    EXPECT_TRUE(z.Paused());
+    EXPECT_EQ(pressed.size(), 5u);
 }
 
 // weaver's address, by the tool's rules and with its messages; malformed

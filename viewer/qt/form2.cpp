@@ -393,6 +393,8 @@ bool Form2::CarryOut(host::input::Action action) {
         case host::input::Action::SaveVideo:
             if (!platform_.Ended()) SaveClockVideo(*videos_, *this);
             return true;
+        case host::input::Action::Record:
+            return false;  // recording is the page's: the window makes its videos with V
         case host::input::Action::ToggleFullScreen:
         case host::input::Action::LeaveFullScreen:
             return host::qt::FullScreenAction(*this, action);

@@ -110,6 +110,13 @@
         const pause = pageButton("pause", "Pause (Space)", () => command(0));
         pageButton("save-png", "Save PNG (Ctrl+S)", savePng);
         pageButton("save-svg", "Save SVG (Ctrl+Shift+S)", saveSvg);
+        const recordCommand = 7;  // viewer::Command::Record
+        // Also after the clocks have stopped: a recording under way is stopped and saved.
+        controls.record = pageButton("record", "Record (R)", () => {
+            if (started) carryOutAction(Module._zembrano_do(recordCommand), actions);
+        });
+        controls.record.setAttribute("aria-pressed", "false");
+        controls.record.title = "Record what the drawing shows as a video (R)";
         controls.pause = pause;
 
         for (const a of design.axes) {
@@ -320,6 +327,17 @@
         return `${d.getFullYear()}-${p(d.getMonth() + 1)}-${p(d.getDate())}_${p(d.getHours())}-${p(d.getMinutes())}-${p(d.getSeconds())}`;
     }
 
+    // The axis labels shown, drawn onto g at their device pixels as the window's save does.
+    function drawLabels(g) {
+        g.textBaseline = "top";
+        for (const span of labels) {
+            if (span.hidden) continue;
+            g.font = `bold ${design.labelPixels * reading.fontScale * devicePixelRatio}px ${getComputedStyle(span).fontFamily}`;
+            g.fillStyle = span.style.color;
+            g.fillText(span.textContent, Number(span.dataset.x), Number(span.dataset.y));
+        }
+    }
+
     // The drawing area as shown, the labels drawn on it as the window's save does.
     function frameImage() {
         const ptr = Module._zembrano_snapshot();
@@ -333,13 +351,7 @@
         copy.height = h;
         const g = copy.getContext("2d");
         g.putImageData(new ImageData(rgba, w, h), 0, 0);
-        g.textBaseline = "top";
-        for (const span of labels) {
-            if (span.hidden) continue;
-            g.font = `bold ${design.labelPixels * reading.fontScale * devicePixelRatio}px ${getComputedStyle(span).fontFamily}`;
-            g.fillStyle = span.style.color;
-            g.fillText(span.textContent, Number(span.dataset.x), Number(span.dataset.y));
-        }
+        drawLabels(g);
         return { rgba: g.getImageData(0, 0, w, h).data, w, h };
     }
 
@@ -381,9 +393,26 @@
         say("saved " + name);
     }
 
+    // Recording what the drawing shows, its labels on it (host/web/record.js);
+    // the button is made with the panel.
+    let recorder = null;
+    function record() {
+        if (!recorder)
+            recorder = createRecorder({
+                source: () => ({ canvas, width: state.drawingWidth, height: state.height }),
+                draw: drawLabels,
+                changes: () => Module.host.presents,
+                name: (ext) => `zembrano_${fileStamp(new Date())}_${json(Module._zembrano_settings()).tag}.${ext}`,
+                comment: () => location.href,
+                say,
+                button: controls.record,
+            });
+        recorder.toggle();
+    }
+
     // What the playback's commands ask of the page.
     const actions = { [hostActions.savePicture]: savePng, [hostActions.saveSvg]: saveSvg,
-                      [hostActions.copyPicture]: copyPng };
+                      [hostActions.copyPicture]: copyPng, [hostActions.record]: record };
     forwardKeys((key, mods, repeat, focus) => (started ? Module._zembrano_key(key, mods, repeat, focus) : 0), actions);
 
     // A new address in the same page: start again from it.

@@ -42,11 +42,12 @@ function pageTests(prefix, required) {
         if (env.server) await env.server.close();
         if (env.scratch) fs.rmSync(env.scratch, { recursive: true, force: true });
     });
-    // standalone: the self-contained page, from a file with no server.
-    // reducedMotion: "reduce" as a system asking for it; init: a script run
-    // before the page's own (a browser's properties as a device has them).
-    env.open = async (hash, { width, height, scale = 1, touch = false, standalone = false, reducedMotion = "no-preference",
-                              init = null }) => {
+    // standalone: the self-contained page, from a file with no server; name:
+    // another page of the site; reducedMotion: "reduce" as a system asking
+    // for it; init: a script run before the page's own (a browser's
+    // properties as a device has them).
+    env.open = async (hash, { width, height, scale = 1, touch = false, standalone = false, name = prefix,
+                              reducedMotion = "no-preference", init = null }) => {
         const context = await env.browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale,
                                                        hasTouch: touch, acceptDownloads: true, reducedMotion });
         if (init) await context.addInitScript(init);
@@ -54,8 +55,8 @@ function pageTests(prefix, required) {
         page.problems = [];
         page.on("console", (m) => { if (m.type() === "error" || m.type() === "warning") page.problems.push(m.text()); });
         page.on("pageerror", (e) => page.problems.push(e.message));
-        await page.goto((standalone ? "file://" + path.resolve(env.site, "standalone", prefix + ".html")
-                                    : env.server.url + prefix + ".html") + hash);
+        await page.goto((standalone ? "file://" + path.resolve(env.site, "standalone", name + ".html")
+                                    : env.server.url + name + ".html") + hash);
         return page;
     };
     // A page on a screen of device scale factor 2, as chromium's own switch
