@@ -12,6 +12,8 @@
     const canvas = document.getElementById("canvas");
     const info = document.getElementById("info");
     const say = createSay(document.getElementById("message"), " - ");
+    const toolbar = document.getElementById("toolbar");
+    let help = null;
 
     let link = null, images = 0, started = false;
 
@@ -56,6 +58,15 @@
         },
         onRuntimeInitialized() {
             Module.host = createPageHost(Module, canvas, onTimer);
+            // The help and the toolbar from the commands' table.
+            const rows = JSON.parse(Module.UTF8ToString(Module._weaver_help()));
+            help = createHelp(document.getElementById("help-dialog"), rows);
+            createToolbar(toolbar, rows, run);
+            const toggle = document.getElementById("toolbar-toggle");
+            toggle.addEventListener("click", () => {
+                toggle.setAttribute("aria-expanded", String(toolbar.classList.toggle("open")));
+            });
+            fadeToolbar(toolbar, () => document.fullscreenElement || (started && !Module._weaver_info_shown()));
             // The address goes to the engine as it stands; it reads it with weaver-render's rules.
             link = JSON.parse(Module.ccall("weaver_read", "string", ["string"], [location.hash]));
             for (const e of link.errors) say(e, true);
@@ -125,6 +136,8 @@
     }
 
     async function save() {
+        Module._weaver_chunks();
+        if (!started || Module._weaver_chunks_size() === 0) return say("no carpet on screen yet");
         try {
             const p = await picture();
             downloadBlob(p.blob, p.name);
@@ -152,10 +165,21 @@
         navigator.clipboard.writeText(address).then(() => say("copied " + address), () => say(address, true));
     }
 
+    // The carpet's link, or the page's before there is one.
+    function share() {
+        const made = started ? Module.UTF8ToString(Module._weaver_address()) : "";
+        shareLink(location.href.replace(/#.*$/, "") + (made ? "#" + made : ""), document.title, say);
+    }
+
     // What the commands ask of the page.
-    forwardKeys((key, mods, repeat, focus) => (started ? Module._weaver_key(key, mods, repeat, focus) : 0),
-                { [hostActions.savePicture]: save, [hostActions.copyPicture]: copy,
-                  [hostActions.copyAddress]: copyAddress });
+    const actions = { [hostActions.savePicture]: save, [hostActions.copyPicture]: copy,
+                      [hostActions.copyAddress]: copyAddress, [hostActions.showHelp]: () => help && help.open(),
+                      [hostActions.share]: share, [hostActions.leaveFullScreen]: () => help !== null && help.close() };
+    forwardKeys((key, mods, repeat, focus) => (started ? Module._weaver_key(key, mods, repeat, focus) : 0), actions);
+    // A toolbar's button: its named command (carpet::Command).
+    function run(command) {
+        if (started) carryOutAction(Module._weaver_do(command), actions);
+    }
 
     // A new address in the same page: start again from it.
     window.addEventListener("hashchange", () => location.reload());

@@ -42,16 +42,17 @@ function pageTests(prefix, required) {
         if (env.server) await env.server.close();
         if (env.scratch) fs.rmSync(env.scratch, { recursive: true, force: true });
     });
-    // standalone: the self-contained page, from a file with no server.
-    env.open = async (hash, { width, height, scale = 1, touch = false, standalone = false }) => {
+    // standalone: the self-contained page, from a file with no server;
+    // program: another page of the site than the prefix names.
+    env.open = async (hash, { width, height, scale = 1, touch = false, standalone = false, program = prefix }) => {
         const context = await env.browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale,
                                                        hasTouch: touch, acceptDownloads: true });
         const page = await context.newPage();
         page.problems = [];
         page.on("console", (m) => { if (m.type() === "error" || m.type() === "warning") page.problems.push(m.text()); });
         page.on("pageerror", (e) => page.problems.push(e.message));
-        await page.goto((standalone ? "file://" + path.resolve(env.site, "standalone", prefix + ".html")
-                                    : env.server.url + prefix + ".html") + hash);
+        await page.goto((standalone ? "file://" + path.resolve(env.site, "standalone", program + ".html")
+                                    : env.server.url + program + ".html") + hash);
         return page;
     };
     // A page on a screen of device scale factor 2, as chromium's own switch

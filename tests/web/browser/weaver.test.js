@@ -57,7 +57,7 @@ test("the page opens covered by its info text, titled as the window, with no con
     const page = await open("");
     assert.equal(await page.title(), "MORVA");
     assert.equal(await page.isVisible("#info"), true);
-    assert.match(await page.textContent("#info"), /Right : Show\/Hide this Info/);
+    assert.match(await page.textContent("#info"), /Right button, long press, Enter or Space:\n +Show\/Hide this Info/);
     await page.waitForTimeout(300);
     assert.deepEqual(page.problems, []);
     await page.context().close();

@@ -123,7 +123,7 @@ test("the panel is the window's: every control with its range, steps and caption
     const order = await page.$$eval("#panel input, #panel button", (l) => l.map((e) => e.id));
     assert.deepEqual(order, [...design.scrolls.map((d) => d.name), ...design.frames.flatMap((f) => f.options.map((o) => o.name)),
                              ...design.checks.map((c) => c.name), ...design.buttons.map((b) => b.name),
-                             "pause", "save-png", "save-svg"]);
+                             "pause", "step", "save-png", "save-svg", "share", "full-screen", "help"]);
     assert.deepEqual(await page.$$eval("#panel legend, #panel label", (l) => l.map((e) => e.textContent.trim())),
                      [...design.frames.flatMap((f) => [f.caption, ...f.options.map((o) => o.caption)]),
                       ...design.checks.map((c) => c.caption.replace("&", ""))]);
