@@ -124,7 +124,7 @@ test("the panel is the window's: every control with its range, steps and caption
     assert.deepEqual(order, [...design.scrolls.map((d) => d.name), ...design.frames.flatMap((f) => f.options.map((o) => o.name)),
                              ...design.checks.map((c) => c.name), ...design.buttons.map((b) => b.name),
                              "pause", "step", "save-png", "save-svg", "share", "full-screen", "help"]);
-    assert.deepEqual(await page.$$eval("#panel legend, #panel label", (l) => l.map((e) => e.textContent.trim())),
+    assert.deepEqual(await page.$$eval("#panel legend, #panel label:not(#toolbar label)", (l) => l.map((e) => e.textContent.trim())),
                      [...design.frames.flatMap((f) => [f.caption, ...f.options.map((o) => o.caption)]),
                       ...design.checks.map((c) => c.caption.replace("&", ""))]);
     for (const a of design.axes)
