@@ -11,22 +11,33 @@
     const stage = document.getElementById("stage");
     const canvas = document.getElementById("canvas");
     const info = document.getElementById("info");
-    const say = createSay(document.getElementById("message"), " - ");
+    const caption = document.getElementById("caption");
+    // A link's carpet names its seed in the title while it stands.
+    const linkTitle = () => (link && link.link && link.seed >= 0 ? "MORVA - seed " + link.seed : "MORVA");
+    const say = createSay(document.getElementById("message"), " - ", () => { document.title = linkTitle(); });
     const toolbar = document.getElementById("toolbar");
     let help = null;
 
     let link = null, images = 0, started = false;
 
     function layoutCanvas() {
-        if (link && link.link) {
+        const shared = Boolean(link && link.link);
+        caption.hidden = !shared;
+        document.title = linkTitle();
+        if (shared) {
             // W x H device pixels, scaled down to fit a smaller window.
             const w = link.width / devicePixelRatio, h = link.height / devicePixelRatio;
             const k = Math.min(1, stage.clientWidth / w, stage.clientHeight / h);
             canvas.style.width = w * k + "px";
             canvas.style.height = h * k + "px";
+            // In the middle, on a whole device pixel: no pixel of the carpet falls between two.
+            const middle = (room, size) => Math.floor((room - size) * devicePixelRatio / 2) / devicePixelRatio + "px";
+            canvas.style.marginLeft = middle(stage.clientWidth, w * k);
+            canvas.style.marginTop = middle(stage.clientHeight, h * k);
         } else {
             canvas.style.width = "100%";
             canvas.style.height = "100%";
+            canvas.style.margin = "0";
         }
     }
 
@@ -69,6 +80,7 @@
             fadeToolbar(toolbar, () => document.fullscreenElement || (started && !Module._weaver_info_shown()));
             // The address goes to the engine as it stands; it reads it with weaver-render's rules.
             link = JSON.parse(Module.ccall("weaver_read", "string", ["string"], [location.hash]));
+            if (link.link) caption.textContent = `seed ${link.seed}, ${link.width} x ${link.height}: click or tap to go on`;
             for (const e of link.errors) say(e, true);
             watchDeviceSize(stage, (w, h) => {
                 layoutCanvas();

@@ -148,7 +148,7 @@ using carpet::web::page;
 extern "C" {
 
 // Reads the page's address: {"errors": [...], "link": whether a link's carpet
-// is shown, "width", "height"}. The link waits for weaver_start.
+// is shown, "width", "height", "seed" (-1: none)}. The link waits for weaver_start.
 EMSCRIPTEN_KEEPALIVE const char* weaver_read(const char* hash) {
     using carpet::web::reading;
     reading = carpet::ReadAddress(hash ? hash : "");
@@ -156,7 +156,8 @@ EMSCRIPTEN_KEEPALIVE const char* weaver_read(const char* hash) {
     for (const std::string& e : reading.errors) errors += (errors.empty() ? "" : ",") + host::JsonString(e);
     return carpet::web::Text("{\"errors\":[" + errors + "],\"link\":" + (reading.link.width > 0 ? "true" : "false") +
                              ",\"width\":" + std::to_string(reading.link.width) +
-                             ",\"height\":" + std::to_string(reading.link.height) + "}");
+                             ",\"height\":" + std::to_string(reading.link.height) +
+                             ",\"seed\":" + (reading.link.seed ? std::to_string(*reading.link.seed) : "-1") + "}");
 }
 
 // The page is loaded: the window opens at the canvas's size, covered by its

@@ -285,3 +285,27 @@ test("on a screen of device scale factor 2 a link's carpet is shown at its own d
     assert.deepEqual(page.problems, []);
     await page.context().close();
 });
+
+test("a shared carpet stands in the middle on whole device pixels, captioned and titled with its seed until clicked", async () => {
+    for (const [hash, width, height, scale, box] of [
+        ["#seed=777&size=320x200", 480, 300, 1, { left: 80, top: 50, width: 320, height: 200 }],
+        // 960 - 321 device pixels left over: 319 on the left, not 319.5.
+        ["#seed=777&size=321x201", 480, 300, 2, { left: 159.5, top: 99.5, width: 160.5, height: 100.5 }],
+        ["#seed=777&size=960x600", 480, 300, 1, { left: 0, top: 0, width: 480, height: 300 }],
+    ]) {
+        const page = await open(hash, { width, height, scale });
+        await images(page, 1);
+        const shown = await page.evaluate(() => {
+            const r = document.getElementById("canvas").getBoundingClientRect();
+            return { left: r.left, top: r.top, width: r.width, height: r.height };
+        });
+        assert.deepEqual(shown, box, hash);
+        assert.equal(await page.title(), "MORVA - seed 777");
+        assert.match(await page.textContent("#caption"), /^seed 777, \d+ x \d+: click or tap to go on$/);
+        assert.equal(await page.isVisible("#caption"), true);
+        await page.mouse.click(5, 5);
+        await page.waitForFunction(() => document.getElementById("caption").hidden && document.title === "MORVA");
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    }
+});
