@@ -11,17 +11,44 @@
 //   Ctrl+C                      copy the picture (once while held)
 //   L                           copy the address that makes the carpet again
 //   V, Shift+V                  save the carpet's reveal as a video (once while held)
+//   Enter, Space                start / stop, as the right button (once while held)
+//   P                           pause after the current image, as the left button
+//   H, ?                        the help (host/input.h)
 //   R                           start / stop recording what the page shows (once while held)
 //   F11, F, Esc                 full screen (host/input.h)
+//
+// The keys and the pointer keep to the window and the drawing: on a focused
+// control Enter and Space are that control's, and its letters too.
 
 #include <functional>
+#include <span>
+#include <string>
 
 #include "host/input.h"
 
 namespace carpet {
 
-// The same as a toolbar's buttons would name them.
-enum class Command { PauseAfterImage, StartStop, LongerPauses, SavePicture, CopyPicture, CopyAddress, FullScreen, Record };
+// The same as a toolbar's buttons name them; the pages pass the numbers.
+enum class Command {
+    PauseAfterImage,
+    StartStop,
+    LongerPauses,
+    SavePicture,
+    CopyPicture,
+    CopyAddress,
+    FullScreen,
+    Record,
+    ShowHelp,
+    Share,
+};
+
+// Every command with its keys, buttons and gestures, for the page's help and
+// toolbar (the rows with a label, in this order).
+std::span<const host::input::HelpRow> Help();
+
+// The info text as a page shows it: the window's, with the keys and the
+// touch screen's gestures beside the mouse buttons.
+const std::string& PageInfoText();
 
 class Commands {
 public:

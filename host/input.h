@@ -7,9 +7,29 @@
 // carpet/commands.h); the Qt windows and the pages only translate. The
 // numbers are what the pages pass across, so they stay fixed.
 
+#include <span>
+#include <string>
+
 namespace host::input {
 
-enum class Key : int { Other = 0, Space = 1, Right = 2, Period = 3, C = 4, F = 5, L = 6, S = 7, F11 = 8, Escape = 9, V = 10, R = 15 };
+enum class Key : int {
+    Other = 0,
+    Space = 1,
+    Right = 2,
+    Period = 3,
+    C = 4,
+    F = 5,
+    L = 6,
+    S = 7,
+    F11 = 8,
+    Escape = 9,
+    V = 10,
+    Enter = 11,
+    P = 12,
+    H = 13,
+    Question = 14,  // '?', with or without the Shift that types it
+    R = 15,
+};
 
 // Modifier bits. Control stands for the platform's command key too (Cmd on
 // a Mac), as both Qt and the pages report it.
@@ -42,6 +62,8 @@ enum class Action : int {
     LeaveFullScreen = 6,  // Esc: only taken when the window is in full screen
     SaveVideo = 7,        // what is on screen as a video, made as the render tools make it
     Record = 8,           // start or stop recording what the page shows (the windows have SaveVideo)
+    ShowHelp = 9,         // the keys and gestures (a page's help; the window's info)
+    Share = 10,           // the link to what is on screen, by the system's share sheet or copied
     Restart = 11,         // the page starts again from the address the program gives
 };
 
@@ -53,8 +75,26 @@ struct Answer {
 // F11 toggles full screen, F too where the focus takes no letters, each once
 // while held; Esc leaves it (the host takes Esc only in full screen).
 Answer FullScreenKey(const KeyPress& press);
+// H or '?' shows the help, once while held, where the focus takes no letters.
+Answer HelpKey(const KeyPress& press);
 // A command whose action is carried out once per press, not once per repeat
 // (a held S writes one file); the repeats are still taken.
 Answer Once(const KeyPress& press, Action action);
+
+// One line of a program's help, and of a page's toolbar where it has a
+// label: what it does, the command it names (-1: none), its keys, and the
+// mouse's and a touch screen's way to it ("" where there is none).
+struct HelpRow {
+    const char* what;
+    const char* label;  // the toolbar button's caption, or nullptr
+    int command;
+    const char* keys;
+    const char* mouse;
+    const char* touch;
+};
+
+// The rows as a page reads them: [{"what", "label", "command", "keys",
+// "mouse", "touch"}, ...], label null where there is none.
+std::string HelpJson(std::span<const HelpRow> rows);
 
 }  // namespace host::input

@@ -8,6 +8,36 @@ using host::input::Focus;
 using K = host::input::Key;
 using host::input::KeyPress;
 
+namespace {
+
+constexpr int Named(Command c) { return static_cast<int>(c); }
+
+constexpr host::input::HelpRow kHelp[] = {
+    {"pause or resume the clocks", "Pause", Named(Command::PauseResume), "Space", "", "tap on the drawing"},
+    {"one step, while paused", "Step", Named(Command::Step), "Right, .", "", ""},
+    {"ten steps, while paused", nullptr, Named(Command::TenSteps), "Shift+Right", "", ""},
+    {"save the frame as PNG", "Save PNG", Named(Command::SavePicture), "Ctrl+S", "", ""},
+    {"save the frame as SVG", "Save SVG", Named(Command::SaveSvg), "Ctrl+Shift+S", "", ""},
+    {"copy the frame", nullptr, Named(Command::CopyPicture), "Ctrl+C", "", ""},
+    {"share the lesson's link", "Share", Named(Command::Share), "", "", ""},
+    {"record what the page shows as a video, or stop", "Record", Named(Command::Record), "R", "", ""},
+    {"full screen, or back", "Full screen", Named(Command::FullScreen), "F, F11 (Esc leaves)", "", ""},
+    {"this help", "Help", Named(Command::ShowHelp), "H, ?", "", ""},
+    {"close the help or the info", nullptr, -1, "Esc", "", ""},
+    {"go from control to control", nullptr, -1, "Tab, Shift+Tab", "", ""},
+    {"move a slider", nullptr, -1, "arrows, Page Up, Page Down, Home, End", "drag", "drag"},
+    {"line width and text size, for a projector", nullptr, -1, "", "the toolbar's lists", "the toolbar's lists"},
+};
+
+constexpr int kLineWidths[] = {1, 2, 3, 4};
+constexpr double kFontScales[] = {1, 1.25, 1.5, 2, 2.5, 3};
+
+}  // namespace
+
+std::span<const host::input::HelpRow> Help() { return kHelp; }
+std::span<const int> LineWidthChoices() { return kLineWidths; }
+std::span<const double> FontScaleChoices() { return kFontScales; }
+
 Answer Playback::Do(Command command) {
     switch (command) {
         case Command::PauseResume:
@@ -29,6 +59,10 @@ Answer Playback::Do(Command command) {
             return {true, Action::ToggleFullScreen};
         case Command::Record:
             return {true, Action::Record};
+        case Command::ShowHelp:
+            return {true, Action::ShowHelp};
+        case Command::Share:
+            return {true, Action::Share};
     }
     return {};
 }
@@ -60,6 +94,7 @@ Answer Playback::Key(const KeyPress& press) {
             return {true, Action::None};
         }
     }
+    if (const Answer help = host::input::HelpKey(press); help.taken) return help;
     return host::input::FullScreenKey(press);
 }
 

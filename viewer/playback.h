@@ -13,16 +13,30 @@
 //   Ctrl+C           copy the frame (once a press)
 //   V, Shift+V       save the set-up's next runs as a video (once a press)
 //   R                start / stop recording what the page shows (once a press)
+//   H, ?             the help (host/input.h)
 //   F11, F, Esc      full screen (host/input.h)
 //   a tap            pause / resume
+
+#include <span>
 
 #include "host/input.h"
 #include "viewer/panel_design.h"
 
 namespace viewer {
 
-// The same as a toolbar's buttons would name them.
-enum class Command { PauseResume, Step, TenSteps, SavePicture, SaveSvg, CopyPicture, FullScreen, Record };
+// The same as a toolbar's buttons name them; the pages pass the numbers.
+enum class Command { PauseResume, Step, TenSteps, SavePicture, SaveSvg, CopyPicture, FullScreen, Record, ShowHelp, Share };
+
+// Every command with its keys, buttons and gestures, and the panel's own
+// keys, for the page's help and toolbar (the rows with a label, in this order).
+std::span<const host::input::HelpRow> Help();
+
+// The projector settings a page's toolbar offers: line widths in pixels and
+// text sizes (the axis labels' and the panel's font scale).
+std::span<const int> LineWidthChoices();
+std::span<const double> FontScaleChoices();
+inline constexpr const char* kLineWidthCaption = "line width";
+inline constexpr const char* kFontScaleCaption = "text size";
 
 class Playback {
 public:

@@ -17,21 +17,26 @@
     const baseTitle = document.title;
     let pageTitle = baseTitle;
     const say = createSay(document.getElementById("message"), " - ", () => { document.title = pageTitle; });
+    const toolbar = document.getElementById("toolbar");
+    let help = null;
 
     let link = null, images = 0, started = false, captioned = false;
 
     function layoutCanvas() {
-        // A link's carpet stands in the middle of the page.
-        document.body.classList.toggle("link", !!(link && link.link));
         if (link && link.link) {
             // W x H device pixels, scaled down to fit a smaller window.
             const w = link.width / devicePixelRatio, h = link.height / devicePixelRatio;
             const k = Math.min(1, stage.clientWidth / w, stage.clientHeight / h);
             canvas.style.width = w * k + "px";
             canvas.style.height = h * k + "px";
+            // In the middle, on a whole device pixel: no pixel of the carpet falls between two.
+            const middle = (room, size) => Math.floor((room - size) * devicePixelRatio / 2) / devicePixelRatio + "px";
+            canvas.style.marginLeft = middle(stage.clientWidth, w * k);
+            canvas.style.marginTop = middle(stage.clientHeight, h * k);
         } else {
             canvas.style.width = "100%";
             canvas.style.height = "100%";
+            canvas.style.margin = "0";
         }
     }
 
@@ -45,9 +50,8 @@
     // What a link's carpet is, and that a click goes on: for a few seconds.
     function showCaption() {
         captioned = true;
-        caption.textContent = `seed ${link.seed}, ${link.width}x${link.height}: click or tap to go on`;
-        caption.hidden = false;
-        setTimeout(() => caption.classList.add("faded"), 5000);
+        caption.textContent = `seed ${link.seed}, ${link.width} x ${link.height}: click or tap to go on`;
+        caption.hidden = false;  // it fades by itself (style.css)
     }
 
     var Module = (window.Module = {
@@ -89,13 +93,22 @@
         },
         onRuntimeInitialized() {
             Module.host = createPageHost(Module, canvas, onTimer);
+            // The help and the toolbar from the commands' table.
+            const rows = JSON.parse(Module.UTF8ToString(Module._weaver_help()));
+            help = createHelp(document.getElementById("help-dialog"), rows);
+            createToolbar(toolbar, rows, run);
+            const toggle = document.getElementById("toolbar-toggle");
+            toggle.addEventListener("click", () => {
+                toggle.setAttribute("aria-expanded", String(toolbar.classList.toggle("open")));
+            });
+            fadeToolbar(toolbar, () => document.fullscreenElement || (started && !Module._weaver_info_shown()));
             // The address goes to the engine as it stands; it reads it with weaver-render's rules.
             // What the page may take: a quarter of the device's memory, where the browser says.
             const memory = navigator.deviceMemory ? navigator.deviceMemory * 2 ** 30 / 4 : 0;
             const reduced = matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
             link = JSON.parse(Module.ccall("weaver_read", "string", ["string", "number", "number"],
                                            [location.hash, reduced, memory]));
-            if (link.link) pageTitle = document.title = `${baseTitle}: seed ${link.seed}`;
+            if (link.link) pageTitle = document.title = `${baseTitle} - seed ${link.seed}`;
             for (const e of link.errors) say(e, true);
             let size = null;
             const begin = () => {
@@ -216,24 +229,38 @@
         navigator.clipboard.writeText(text).then(() => say(note + "copied " + text), () => say(note + text, true));
     }
 
-    // Recording what the canvas shows (host/web/record.js).
-    const recordButton = document.getElementById("record");
-    const recorder = createRecorder({
-        source: () => ({ canvas, width: canvas.width, height: canvas.height }),
-        changes: () => Module.host.presents,
-        name: fileName,
-        comment: () => (address() || { address: "" }).address,
-        say,
-        button: recordButton,
-    });
+    // The carpet's link, or the page's before there is one.
+    function share() {
+        const made = started ? address() : null;
+        const { address: text, note } = made || shareableAddress("");
+        shareLink(note ? text : text.replace(/#$/, ""), document.title, (said, sticky) => say(note + said, sticky));
+    }
+
+    // Recording what the canvas shows (host/web/record.js), with the toolbar's button.
+    let recorder = null;
+    function record() {
+        if (!recorder)
+            recorder = createRecorder({
+                source: () => ({ canvas, width: canvas.width, height: canvas.height }),
+                changes: () => Module.host.presents,
+                name: fileName,
+                comment: () => (address() || { address: "" }).address,
+                say,
+                button: document.getElementById("record"),
+            });
+        recorder.toggle();
+    }
 
     // What the commands ask of the page.
     const actions = { [hostActions.savePicture]: save, [hostActions.copyPicture]: copy,
-                      [hostActions.copyAddress]: copyAddress, [hostActions.record]: recorder.toggle,
-                      [hostActions.restart]: restart };
+                      [hostActions.copyAddress]: copyAddress, [hostActions.record]: record,
+                      [hostActions.restart]: restart, [hostActions.showHelp]: () => help && help.open(),
+                      [hostActions.share]: share, [hostActions.leaveFullScreen]: () => help !== null && help.close() };
     forwardKeys((key, mods, repeat, focus) => (started ? Module._weaver_key(key, mods, repeat, focus) : 0), actions);
-    const recordCommand = 7;  // carpet::Command::Record
-    recordButton.addEventListener("click", () => { if (started) carryOutAction(Module._weaver_do(recordCommand), actions); });
+    // A toolbar's button: its named command (carpet::Command).
+    function run(command) {
+        if (started) carryOutAction(Module._weaver_do(command), actions);
+    }
 
     // A new address in the same page: start again from it.
     window.addEventListener("hashchange", () => location.reload());

@@ -147,7 +147,8 @@ public:
         MemoryWindow::SetTextVisible(visible);
         weaver_page_text(visible, nullptr, -1, -1);
     }
-    void SetText(const std::string& text) override { weaver_page_text(TextVisible(), text.c_str(), -1, -1); }
+    // The engine's only text is the window's info; the page's names its keys and gestures too.
+    void SetText(const std::string&) override { weaver_page_text(TextVisible(), PageInfoText().c_str(), -1, -1); }
     void SetTextSize(int width, int height) override { weaver_page_text(TextVisible(), nullptr, width, height); }
     host::Timer& Timer1() override { return timer_; }
     bool ShrinkSurface() override { return Surface().Shrink(); }
@@ -297,6 +298,12 @@ EMSCRIPTEN_KEEPALIVE int weaver_do(int command) {
     if (!page) return 0;
     return host::web::AnswerCode(page->Input().Do(static_cast<carpet::Command>(command)));
 }
+
+// The help and the toolbar's buttons (host::input::HelpJson).
+EMSCRIPTEN_KEEPALIVE const char* weaver_help() { return carpet::web::Text(host::input::HelpJson(carpet::Help())); }
+
+// Whether the info text covers the canvas (the images stand).
+EMSCRIPTEN_KEEPALIVE int weaver_info_shown() { return page && page->TextVisible() ? 1 : 0; }
 
 // The canvas's new size in device pixels.
 EMSCRIPTEN_KEEPALIVE void weaver_resize(int width, int height) {

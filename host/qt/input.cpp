@@ -25,6 +25,11 @@ Key KeyOf(int key) {
         case Qt::Key_R: return Key::R;
         case Qt::Key_F11: return Key::F11;
         case Qt::Key_Escape: return Key::Escape;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return Key::Enter;
+        case Qt::Key_P: return Key::P;
+        case Qt::Key_H: return Key::H;
+        case Qt::Key_Question: return Key::Question;
         default: return Key::Other;
     }
 }

@@ -107,9 +107,9 @@ function createPageHost(Module, canvas, onTimer) {
 
 // The actions a command answers with, and the keys it knows (host/input.h).
 const hostActions = { none: 0, savePicture: 1, saveSvg: 2, copyPicture: 3, copyAddress: 4, toggleFullScreen: 5,
-                      leaveFullScreen: 6, record: 8, restart: 11 };
+                      leaveFullScreen: 6, record: 8, showHelp: 9, share: 10, restart: 11 };
 const hostKeys = { " ": 1, ArrowRight: 2, ".": 3, c: 4, C: 4, f: 5, F: 5, l: 6, L: 6, s: 7, S: 7, F11: 8, Escape: 9,
-                   r: 15, R: 15 };
+                   Enter: 11, p: 12, P: 12, h: 13, H: 13, "?": 14, r: 15, R: 15 };
 
 // What has the focus: 2 a slider (it keeps its arrows), 1 another control
 // (it keeps its letters), 0 the page.
@@ -130,7 +130,8 @@ function carryOutAction(answer, actions) {
         else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
         return true;
     }
-    if (action === hostActions.leaveFullScreen) return false;  // the browser leaves full screen by itself
+    // The browser leaves full screen by itself; the page may close what is open over it.
+    if (action === hostActions.leaveFullScreen) return actions[action] ? actions[action]() : false;
     if (!actions[action]) return false;
     actions[action]();
     return true;

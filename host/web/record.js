@@ -56,7 +56,7 @@ function createRecorder(options) {
     function show(on) {
         indicator.hidden = !on;
         button.setAttribute("aria-pressed", String(on));
-        button.textContent = on ? "Stop recording (R)" : caption;
+        button.textContent = on ? "Stop" : caption;  // pressed: the same button stops it
         document.body.dataset.recording = on ? "on" : "off";
     }
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "carpet/address.h"
@@ -34,6 +37,7 @@ struct Held {
     std::map<Action, int> actions;  // carried out over the whole hold
     int pauseChanges;       // Zembrano
     int steps;              // Zembrano: steps taken over the hold
+    std::vector<int> buttons = {};  // weaver: the engine's buttons pressed over the hold
 };
 
 constexpr int kRepeats = 5;
@@ -44,13 +48,14 @@ struct Outcome {
     std::map<Action, int> actions;
     int pauseChanges = 0;
     int steps = 0;
+    std::vector<int> buttons;
 };
 
 Outcome Hold(const Held& h) {
     Outcome out;
     viewer::Playback playback;
     playback.SetPaused(h.paused);
-    const carpet::Commands commands([](int) {});
+    const carpet::Commands commands([&](int button) { out.buttons.push_back(button); });
     for (int k = 0; k <= kRepeats; ++k) {
         const KeyPress press{h.key, h.modifiers, k > 0, Focus::Window};
         const bool paused = playback.Paused();
@@ -94,6 +99,13 @@ TEST(HeldKeys, DoWhatThePressDoesOnceOrOncePerDrawnStep) {
         {Program::Weaver, "R", Key::R, 0, false, true, {{Action::Record, 1}}, 0, 0},
         {Program::Weaver, "F11", Key::F11, 0, false, true, {{Action::ToggleFullScreen, 1}}, 0, 0},
         {Program::Weaver, "F", Key::F, 0, false, true, {{Action::ToggleFullScreen, 1}}, 0, 0},
+        {Program::Weaver, "Enter", Key::Enter, 0, false, true, {}, 0, 0, {2}},
+        {Program::Weaver, "Space", Key::Space, 0, false, true, {}, 0, 0, {2}},
+        {Program::Weaver, "P", Key::P, 0, false, true, {}, 0, 0, {1}},
+        {Program::Weaver, "H", Key::H, 0, false, true, {{Action::ShowHelp, 1}}, 0, 0},
+        {Program::Weaver, "?", Key::Question, kShift, false, true, {{Action::ShowHelp, 1}}, 0, 0},
+        {Program::Zembrano, "H", Key::H, 0, false, true, {{Action::ShowHelp, 1}}, 0, 0},
+        {Program::Zembrano, "?", Key::Question, 0, true, true, {{Action::ShowHelp, 1}}, 0, 0},
     };
     for (const Held& h : table) {
         SCOPED_TRACE(h.name);
@@ -101,6 +113,7 @@ TEST(HeldKeys, DoWhatThePressDoesOnceOrOncePerDrawnStep) {
         EXPECT_EQ(out.actions, h.actions);
         EXPECT_EQ(out.pauseChanges, h.pauseChanges);
         EXPECT_EQ(out.steps, h.steps);
+        EXPECT_EQ(out.buttons, h.buttons);
     }
 }
 
@@ -140,6 +153,58 @@ TEST(HeldKeys, KeysThatAreNotACommandsAreLeftToTheFocus) {
     EXPECT_FALSE(c.Key({Key::R, kControl, false, Focus::Window}).taken) << "Ctrl+R is the browser's reload";
     EXPECT_FALSE(p.Key({Key::R, kControl, false, Focus::Window}).taken) << "Ctrl+R is the browser's reload";
     EXPECT_FALSE(c.Key({Key::Other, 0, false, Focus::Window}).taken);
+    // A focused button takes Enter and Space as its click, a control its letters.
+    for (const Key k : {Key::Enter, Key::Space, Key::P, Key::H, Key::Question}) {
+        EXPECT_FALSE(c.Key({k, 0, false, Focus::Control}).taken) << static_cast<int>(k);
+        EXPECT_FALSE(c.Key({k, kControl, false, Focus::Window}).taken) << static_cast<int>(k);
+    }
+    EXPECT_FALSE(c.Key({Key::P, kShift, false, Focus::Window}).taken);
+    EXPECT_FALSE(c.Key({Key::H, kShift, false, Focus::Window}).taken);
+    EXPECT_FALSE(p.Key({Key::H, 0, false, Focus::Control}).taken);
+    EXPECT_FALSE(p.Key({Key::Enter, 0, false, Focus::Window}).taken) << "Zembrano has no Enter";
+}
+
+// The help and the toolbar come from one table per program: every command
+// has its row, and a row's command is one the commands take.
+TEST(HeldKeys, EveryCommandIsInItsProgramsHelp) {
+    const auto check = [](std::span<const host::input::HelpRow> rows, int commands, auto&& take) {
+        std::vector<int> seen(commands, 0);
+        std::vector<std::string> labels;
+        for (const host::input::HelpRow& r : rows) {
+            SCOPED_TRACE(r.what);
+            EXPECT_TRUE(*r.keys || *r.mouse || *r.touch || r.label) << "a row with no way to it";
+            if (r.label) labels.push_back(r.label);
+            if (r.command < 0) continue;
+            ASSERT_LT(r.command, commands);
+            ++seen[r.command];
+            EXPECT_TRUE(take(r.command).taken);
+        }
+        EXPECT_EQ(seen, std::vector<int>(commands, 1));
+        std::vector<std::string> unique = labels;
+        std::sort(unique.begin(), unique.end());
+        EXPECT_EQ(std::unique(unique.begin(), unique.end()), unique.end()) << "two buttons of one caption";
+    };
+    const carpet::Commands c([](int) {});
+    check(carpet::Help(), static_cast<int>(carpet::Command::Share) + 1,
+          [&](int k) { return c.Do(static_cast<carpet::Command>(k)); });
+    check(viewer::Help(), static_cast<int>(viewer::Command::Share) + 1, [](int k) {
+        viewer::Playback paused;  // where a step is taken
+        paused.SetPaused(true);
+        return paused.Do(static_cast<viewer::Command>(k));
+    });
+    viewer::Playback p;
+    EXPECT_EQ(c.Do(carpet::Command::Share).action, Action::Share);
+    EXPECT_EQ(p.Do(viewer::Command::ShowHelp).action, Action::ShowHelp);
+    // The page's info text names the keys beside the buttons, in the window's width.
+    const std::string& info = carpet::PageInfoText();
+    for (const char* word : {"Enter", "Space", "P:", "tap", "long press", "H or ?", "Right button", "Left button"})
+        EXPECT_NE(info.find(word), std::string::npos) << word;
+    std::size_t from = 0;
+    for (std::size_t end; (end = info.find("\r\n", from)) != std::string::npos || from < info.size(); from = end + 2) {
+        if (end == std::string::npos) end = info.size();
+        EXPECT_LE(end - from, 52u) << info.substr(from, end - from);
+    }
+    EXPECT_EQ(info.substr(0, 2), "\r\n") << "the first line empty, as the window's";
 }
 
 // Buttons and gestures: a tap is the left button and a long press the right,

@@ -398,6 +398,10 @@ bool Form2::CarryOut(host::input::Action action) {
         case host::input::Action::ToggleFullScreen:
         case host::input::Action::LeaveFullScreen:
             return host::qt::FullScreenAction(*this, action);
+        case host::input::Action::ShowHelp:
+            // The window's help is its info: the button opens it as a click would.
+            if (!(info_ && info_->isVisible())) command2_->click();
+            return true;
         default:
             return true;  // the window keeps no SVG nor address: the key does nothing here
     }

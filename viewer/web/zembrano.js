@@ -21,6 +21,7 @@
     const controls = { scrolls: [], captions: [], options: [], checks: [], buttons: {} };
     const labels = [];
     let readout = null, problems = null;
+    let helpTable = null, help = null;
 
     // Exports that return text give a pointer to UTF-8.
     const text = (ptr) => Module.UTF8ToString(ptr);
@@ -107,17 +108,22 @@
         readout.setAttribute("aria-label", "readout");
         panel.appendChild(readout);
 
-        const pause = pageButton("pause", "Pause (Space)", () => command(0));
-        pageButton("save-png", "Save PNG (Ctrl+S)", savePng);
-        pageButton("save-svg", "Save SVG (Ctrl+Shift+S)", saveSvg);
+        // The toolbar: the playback's named commands, then the projector's settings.
+        const toolbar = document.createElement("div");
+        Object.assign(toolbar, { id: "toolbar" });
+        toolbar.setAttribute("role", "toolbar");
+        toolbar.setAttribute("aria-label", "commands");
+        panel.appendChild(toolbar);
+        const buttons = createToolbar(toolbar, helpTable.rows, command);
         const recordCommand = 7;  // viewer::Command::Record
-        // Also after the clocks have stopped: a recording under way is stopped and saved.
-        controls.record = pageButton("record", "Record (R)", () => {
-            if (started) carryOutAction(Module._zembrano_do(recordCommand), actions);
-        });
+        controls.pause = buttons[0];
+        controls.record = buttons[recordCommand];
         controls.record.setAttribute("aria-pressed", "false");
-        controls.record.title = "Record what the drawing shows as a video (R)";
-        controls.pause = pause;
+        fadeToolbar(toolbar, () => document.fullscreenElement);
+        projectorChoice(toolbar, "line-width", helpTable.lineWidthCaption, helpTable.lineWidths, reading.lineWidth,
+                        (v) => projector(v, reading.fontScale));
+        projectorChoice(toolbar, "font-scale", helpTable.fontScaleCaption, helpTable.fontScales, reading.fontScale,
+                        (v) => projector(reading.lineWidth, v));
 
         for (const a of design.axes) {
             const span = document.createElement("span");
@@ -130,12 +136,22 @@
         }
     }
 
-    function pageButton(id, caption, onClick) {
-        const button = document.createElement("button");
-        Object.assign(button, { type: "button", id, textContent: caption, className: "plain" });
-        button.addEventListener("click", onClick);
-        panel.appendChild(button);
-        return button;
+    // A list of the values a projector setting takes, the address's own among them.
+    function projectorChoice(parent, id, caption, values, value, onChange) {
+        const label = document.createElement("label");
+        const select = document.createElement("select");
+        select.id = id;
+        for (const v of values.includes(value) ? values : [...values, value].sort((a, b) => a - b))
+            select.appendChild(Object.assign(document.createElement("option"), { value: v, textContent: v, selected: v === value }));
+        select.addEventListener("change", () => onChange(Number(select.value)));
+        label.append(caption, select);
+        parent.appendChild(label);
+    }
+
+    // The projector's settings are the address's: the page opens it anew with them.
+    function projector(lineWidth, fontScale) {
+        const address = text(Module._zembrano_projector(lineWidth, fontScale));
+        if (address) location.hash = address;
     }
 
     function scrolled(i) {
@@ -177,7 +193,6 @@
         readout.textContent = state.readout;
         const said = reading.errors.concat(state.notice ? [state.notice] : []).join("\n");
         if (problems.textContent !== said) problems.textContent = said;
-        controls.pause.textContent = state.paused ? "Resume (Space)" : "Pause (Space)";
         controls.pause.setAttribute("aria-pressed", String(state.paused));
         const body = document.body.dataset;
         body.ticks = state.ticks;
@@ -255,8 +270,10 @@
         onRuntimeInitialized() {
             Module.host = createPageHost(Module, canvas, onTimer);
             design = json(Module._zembrano_design());
-            buildPanel(design);
+            helpTable = json(Module._zembrano_help());
+            help = createHelp(document.getElementById("help-dialog"), helpTable.rows);
             reading = readAddress();
+            buildPanel(design);
             document.body.style.setProperty("--scale", reading.fontScale);
             labelLayer.style.fontSize = design.labelPixels * reading.fontScale + "px";
             problems.textContent = reading.errors.join("\n");
@@ -410,9 +427,17 @@
         recorder.toggle();
     }
 
+    // The lesson's link (from a file, the part after '#', which works anywhere the page does).
+    function share() {
+        const { address, note } = shareableAddress(location.hash.replace(/^#/, ""));
+        shareLink(address, title, (said, sticky) => say(note + said, sticky));
+    }
+
     // What the playback's commands ask of the page.
     const actions = { [hostActions.savePicture]: savePng, [hostActions.saveSvg]: saveSvg,
-                      [hostActions.copyPicture]: copyPng, [hostActions.record]: record };
+                      [hostActions.copyPicture]: copyPng, [hostActions.record]: record,
+                      [hostActions.showHelp]: () => help && help.open(), [hostActions.share]: share,
+                      [hostActions.leaveFullScreen]: () => help !== null && help.close() };
     forwardKeys((key, mods, repeat, focus) => (started ? Module._zembrano_key(key, mods, repeat, focus) : 0), actions);
 
     // A new address in the same page: start again from it.

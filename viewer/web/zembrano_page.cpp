@@ -137,8 +137,14 @@ public:
 
     std::string Address() const {
         if (!link_.empty()) return link_;
+        return AddressWith(settings_.options.lineWidth, settings_.options.fontScale);
+    }
+    // The address as the panel stands, with other projector settings.
+    std::string AddressWith(int lineWidth, double fontScale) const {
         PageSettings now = settings_;
         now.options = ControlsOf(*this, settings_.options);
+        now.options.lineWidth = lineWidth;
+        now.options.fontScale = fontScale;
         now.options.width = ClientWidthPixels();
         now.options.height = ClientHeightPixels();
         now.paused = playback_.Paused();
@@ -334,6 +340,27 @@ EMSCRIPTEN_KEEPALIVE int zembrano_do(int command) {
     if (!page) return 0;
     return host::web::AnswerCode(
         page->Input([&](viewer::Playback& p) { return p.Do(static_cast<viewer::Command>(command)); }));
+}
+
+// The help and the toolbar: {"rows": host::input::HelpJson's, "lineWidths",
+// "fontScales": the projector settings offered, and their captions}.
+EMSCRIPTEN_KEEPALIVE const char* zembrano_help() {
+    std::string widths, scales;
+    for (const int w : viewer::LineWidthChoices()) widths += (widths.empty() ? "" : ",") + std::to_string(w);
+    for (const double f : viewer::FontScaleChoices()) scales += (scales.empty() ? "" : ",") + host::ShortestFixedText(f);
+    return viewer::web::Text("{\"rows\":" + host::input::HelpJson(viewer::Help()) + ",\"lineWidths\":[" + widths +
+                             "],\"fontScales\":[" + scales + "],\"lineWidthCaption\":" +
+                             viewer::panel::JsonString(viewer::kLineWidthCaption) +
+                             ",\"fontScaleCaption\":" + viewer::panel::JsonString(viewer::kFontScaleCaption) + "}");
+}
+
+// The address with the projector settings changed (the page opens it anew),
+// or "" for a value the address could not take.
+EMSCRIPTEN_KEEPALIVE const char* zembrano_projector(int lineWidth, double fontScale) {
+    if (!page) return "";
+    const std::string address = page->AddressWith(lineWidth, fontScale);
+    if (!viewer::ReadAddress(address).errors.empty()) return "";
+    return viewer::web::Text(address);
 }
 
 // The window as it stands, for the page's panel and address.

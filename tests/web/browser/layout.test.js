@@ -1,5 +1,7 @@
 // The pages on the devices people bring, from element boxes: at each viewport
-// profile the drawing is never covered and every control lies on screen.
+// profile the drawing is never covered and every control lies on screen; the
+// toolbar's buttons are touch-sized, Zembrano's beside the drawing, weaver's
+// over its carpet.
 "use strict";
 
 const { test } = require("node:test");
@@ -16,6 +18,23 @@ const profiles = [
     { name: "phone", width: 390, height: 844, touch: true },
 ];
 
+// The toolbar's buttons and lists as shown, in CSS pixels of the viewport (in the page).
+function toolbarBoxes() {
+    return [...document.querySelectorAll("#toolbar button, #toolbar select, #toolbar-toggle")]
+        .filter((e) => e.getClientRects().length > 0)
+        .map((e) => { const r = e.getBoundingClientRect(); return { id: e.id, left: r.left, top: r.top, right: r.right, bottom: r.bottom }; });
+}
+
+// Every target of the toolbar at least 44 x 44 and on screen.
+function checkToolbar(what, targets, p) {
+    assert.ok(targets.length >= 6, `${what}: ${targets.length} toolbar targets`);
+    for (const c of targets) {
+        const where = [c.left, c.top, c.right, c.bottom].map(Math.round);
+        assert.ok(c.right - c.left >= 44 - 0.01 && c.bottom - c.top >= 44 - 0.01, `${what}: ${c.id} at ${where} is smaller than 44 px`);
+        assert.ok(c.left >= 0 && c.top >= 0 && c.right <= p.width + 0.5 && c.bottom <= p.height + 0.5, `${what}: ${c.id} at ${where} is off screen`);
+    }
+}
+
 // Boxes in CSS pixels of the viewport: the drawing as it shows, the panel, and
 // every control with the nearest box that clips it.
 function boxes() {
@@ -25,8 +44,9 @@ function boxes() {
     const shown = { left: Math.max(stage.left, drawing.left), top: Math.max(stage.top, drawing.top),
                     right: Math.min(stage.right, drawing.right), bottom: Math.min(stage.bottom, drawing.bottom) };
     const panel = document.getElementById("panel");
-    const controls = [...panel.querySelectorAll("input, button, output, pre")].map((c) => ({ id: c.id || c.textContent, ...box(c) }));
-    return { shown, panel: box(panel), controls, panelScrolls: panel.scrollHeight > panel.clientHeight + 1 || panel.scrollWidth > panel.clientWidth + 1,
+    const controls = [...panel.querySelectorAll("input, button, output, pre, select")].map((c) => ({ id: c.id || c.textContent, ...box(c) }));
+    const toolbar = [...document.querySelectorAll("#toolbar button, #toolbar select")].map((c) => ({ id: c.id, ...box(c) }));
+    return { shown, panel: box(panel), controls, toolbar, panelScrolls: panel.scrollHeight > panel.clientHeight + 1 || panel.scrollWidth > panel.clientWidth + 1,
              fontSize: parseFloat(getComputedStyle(panel).fontSize), viewport: [innerWidth, innerHeight] };
 }
 
@@ -53,6 +73,24 @@ test("Zembrano at every profile: the drawing uncovered, half the page at least, 
         else assert.ok(b.panel.top >= b.shown.bottom - 0.5 && b.shown.right - b.shown.left >= p.width - 0.5,
                        `${what}: the panel below a drawing of the page's width`);
         if (/font-scale=[23]/.test(p.hash || "")) assert.ok(b.fontSize > 13, `${what}: a larger font scale, larger text`);
+        checkToolbar(what, b.toolbar, p);
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    }
+});
+
+test("weaver at every profile: the toolbar's targets are touch-sized and on screen, over a full-window carpet", async () => {
+    for (const p of profiles) {
+        const page = await env.open("#seed=3", { width: p.width, height: p.height, touch: p.touch, program: "weaver" });
+        await page.waitForFunction(() => document.querySelectorAll("#toolbar button").length > 0 && document.getElementById("canvas").width > 1);
+        const what = `${p.name} (${p.width}x${p.height})`;
+        const targets = await page.evaluate(toolbarBoxes);
+        const canvas = await page.evaluate(() => {
+            const r = document.getElementById("canvas").getBoundingClientRect();
+            return [r.width, r.height];
+        });
+        checkToolbar(what, targets, p);
+        assert.deepEqual(canvas, [p.width, p.height], `${what}: the carpet fills the window`);
         assert.deepEqual(page.problems, []);
         await page.context().close();
     }

@@ -42,11 +42,11 @@ function pageTests(prefix, required) {
         if (env.server) await env.server.close();
         if (env.scratch) fs.rmSync(env.scratch, { recursive: true, force: true });
     });
-    // standalone: the self-contained page, from a file with no server; name:
-    // another page of the site; reducedMotion: "reduce" as a system asking
-    // for it; init: a script run before the page's own (a browser's
-    // properties as a device has them).
-    env.open = async (hash, { width, height, scale = 1, touch = false, standalone = false, name = prefix,
+    // standalone: the self-contained page, from a file with no server;
+    // program (or name): another page of the site than the prefix names;
+    // reducedMotion: "reduce" as a system asking for it; init: a script run
+    // before the page's own (a browser's properties as a device has them).
+    env.open = async (hash, { width, height, scale = 1, touch = false, standalone = false, program = prefix, name = program,
                               reducedMotion = "no-preference", init = null }) => {
         const context = await env.browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale,
                                                        hasTouch: touch, acceptDownloads: true, reducedMotion });

@@ -57,7 +57,7 @@ test("the page opens covered by its info text, titled as the window, with no con
     const page = await open("");
     assert.equal(await page.title(), "MORVA");
     assert.equal(await page.isVisible("#info"), true);
-    assert.match(await page.textContent("#info"), /Right : Show\/Hide this Info/);
+    assert.match(await page.textContent("#info"), /Right button, long press, Enter or Space:\n +Show\/Hide this Info/);
     await page.waitForTimeout(300);
     assert.deepEqual(page.problems, []);
     await page.context().close();
@@ -360,19 +360,27 @@ test("a size the device cannot hold is refused before it is tried; the seed is s
     await page.context().close();
 });
 
-test("a shared carpet stands in the middle, named in the title, with a caption that fades; a click goes on", async () => {
-    const page = await open("#seed=777&size=320x200", { width: 640, height: 480 });
-    assert.equal(await page.title(), "MORVA: seed 777");
-    await images(page, 1);
-    const box = await page.locator("#canvas").boundingBox();
-    assert.deepEqual([box.x, box.y, box.width, box.height], [160, 140, 320, 200]);
-    await page.waitForSelector("#caption:not([hidden])");
-    assert.equal(await page.textContent("#caption"), "seed 777, 320x200: click or tap to go on");
-    await page.waitForSelector("#caption.faded", { timeout: 15000 });
-    await page.mouse.click(320, 240);
-    await page.waitForFunction(() => document.getElementById("canvas").width === 640);
-    assert.equal(await page.title(), "MORVA");
-    assert.equal(await page.isHidden("#caption"), true);
-    assert.deepEqual(page.problems, []);
-    await page.context().close();
+
+test("a shared carpet stands in the middle on whole device pixels, captioned and titled with its seed until clicked", async () => {
+    for (const [hash, width, height, scale, box] of [
+        ["#seed=777&size=320x200", 480, 300, 1, { left: 80, top: 50, width: 320, height: 200 }],
+        // 960 - 321 device pixels left over: 319 on the left, not 319.5.
+        ["#seed=777&size=321x201", 480, 300, 2, { left: 159.5, top: 99.5, width: 160.5, height: 100.5 }],
+        ["#seed=777&size=960x600", 480, 300, 1, { left: 0, top: 0, width: 480, height: 300 }],
+    ]) {
+        const page = await open(hash, { width, height, scale });
+        await images(page, 1);
+        const shown = await page.evaluate(() => {
+            const r = document.getElementById("canvas").getBoundingClientRect();
+            return { left: r.left, top: r.top, width: r.width, height: r.height };
+        });
+        assert.deepEqual(shown, box, hash);
+        assert.equal(await page.title(), "MORVA - seed 777");
+        assert.match(await page.textContent("#caption"), /^seed 777, \d+ x \d+: click or tap to go on$/);
+        assert.equal(await page.isVisible("#caption"), true);
+        await page.mouse.click(5, 5);
+        await page.waitForFunction(() => document.getElementById("caption").hidden && document.title === "MORVA");
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    }
 });

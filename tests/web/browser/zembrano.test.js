@@ -123,8 +123,8 @@ test("the panel is the window's: every control with its range, steps and caption
     const order = await page.$$eval("#panel input, #panel button", (l) => l.map((e) => e.id));
     assert.deepEqual(order, [...design.scrolls.map((d) => d.name), ...design.frames.flatMap((f) => f.options.map((o) => o.name)),
                              ...design.checks.map((c) => c.name), ...design.buttons.map((b) => b.name),
-                             "pause", "save-png", "save-svg", "record"]);
-    assert.deepEqual(await page.$$eval("#panel legend, #panel label", (l) => l.map((e) => e.textContent.trim())),
+                             "pause", "step", "save-png", "save-svg", "share", "record", "full-screen", "help"]);
+    assert.deepEqual(await page.$$eval("#panel legend, #panel label:not(#toolbar label)", (l) => l.map((e) => e.textContent.trim())),
                      [...design.frames.flatMap((f) => [f.caption, ...f.options.map((o) => o.caption)]),
                       ...design.checks.map((c) => c.caption.replace("&", ""))]);
     for (const a of design.axes)
