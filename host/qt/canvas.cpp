@@ -266,9 +266,7 @@ void Platform::PumpEvents() {
         if (canvas_.Surface().HasPainted() && PresentDue(now)) PresentFrame(now);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        const std::uint64_t pixels = canvas_.Surface().PixelsPainted();
-        const std::uint64_t painted = pixels - pixelsAtLastPump_;
-        pixelsAtLastPump_ = pixels;
+        const std::uint64_t painted = pace_.Painted(canvas_.Surface().PixelsPainted());
         if (paced_ && !ended_) {
             const double due = pace_.Due(now, painted);
             const double at = clock_->Now();
@@ -279,13 +277,7 @@ void Platform::PumpEvents() {
 }
 
 void Platform::RunHeld() {
-    std::vector<std::function<void()>> held;
-    while (!held_.empty() && !ended_) {
-        held.swap(held_);
-        for (std::size_t i = 0; i < held.size() && !ended_; ++i) held[i]();
-        held.clear();
-    }
-    held_.clear();
+    held_.Run([this] { return ended_; });
 }
 
 void Platform::KeepAnswering() {
@@ -310,19 +302,19 @@ bool Platform::AnswerEvents(bool nested) {
 
 void Platform::HandleAfter(std::size_t mark, std::function<void()> handler) {
     if (ended_) return;
-    if (held_.size() <= mark) {
+    if (held_.Mark() <= mark) {
         Handle(std::move(handler));
         return;
     }
-    held_.insert(held_.begin() + static_cast<std::ptrdiff_t>(mark), std::move(handler));
+    held_.KeepAt(mark, std::move(handler));
     if (mark == 0 && !answering_) RunHeld();
 }
 
 void Platform::Handle(std::function<void()> handler) {
     if (ended_) return;
     // Once one is kept, those after it wait too, so that the order holds.
-    if (answering_ || !held_.empty())
-        held_.push_back(std::move(handler));
+    if (answering_ || !held_.Empty())
+        held_.Keep(std::move(handler));
     else
         handler();
 }

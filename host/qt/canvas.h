@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include "host/held_events.h"
 #include "host/host.h"
 #include "host/pace.h"
 
@@ -176,7 +177,7 @@ public:
     // before the size is synced, HandleAfter() with the handler after it. The
     // handler keeps its place before what came during the fill's answers,
     // which then runs after it (at once, unless Handle would have kept it).
-    std::size_t Mark() const noexcept { return held_.size(); }
+    std::size_t Mark() const noexcept { return held_.Mark(); }
     void HandleAfter(std::size_t mark, std::function<void()> handler);
     // How a window's event handler calls into its engine: at once, or while
     // answering (and after, until they ran) kept for the next pump or
@@ -216,13 +217,12 @@ private:
     Canvas& canvas_;
     SteadyClock steady_;
     Clock* clock_;
-    Pace pace_;
+    PumpPace pace_;
     bool paced_ = true;
     static constexpr double kMinFrameInterval = 1e-9;
     double frameInterval_;
     double minPresentGap_ = 0;
     double nextPresent_ = 0;
-    std::uint64_t pixelsAtLastPump_ = 0;
     long long pumps_ = 0;
     long long waits_ = 0;
     bool ended_ = false;
@@ -234,7 +234,7 @@ private:
     QElapsedTimer sinceAnswer_;
     int answerIntervalMs_ = 16;
     bool answering_ = false;
-    std::vector<std::function<void()>> held_;
+    HeldEvents held_;
 };
 
 // A timer whose tick handler is never re-entered: a tick that falls due while

@@ -33,7 +33,7 @@ double Now() { return host_web_now(); }
 void PageHost::Handle(std::function<void()> handler) {
     if (ended_) return;
     if (inTick_) {
-        held_.push_back(std::move(handler));
+        held_.Keep(std::move(handler));
         return;
     }
     handler();
@@ -46,7 +46,7 @@ void PageHost::Tick(const std::function<void()>& onTick) {
     inTick_ = true;
     const double start = lastYield_ = Now();
     const std::uint64_t pixels = raster_.PixelsPainted();
-    idealSeconds_ = 0;
+    pace_.ResetIdealSeconds();
     onTick();
     // Events that came during the last stretch of the tick.
     RunHeld();
@@ -59,20 +59,12 @@ void PageHost::Tick(const std::function<void()>& onTick) {
 }
 
 void PageHost::RunHeld() {
-    // Handlers may post more handlers; each runs once, in order.
-    for (std::size_t i = 0; i < held_.size() && !ended_; ++i) {
-        std::function<void()> handler = std::move(held_[i]);
-        handler();
-    }
-    held_.clear();
+    held_.Run([this] { return ended_; });
 }
 
 void PageHost::PumpEvents() {
     if (!ended_) {
-        const std::uint64_t pixels = raster_.PixelsPainted();
-        const double due = pace_.Due(Now(), pixels - pixelsAtLastPump_);
-        idealSeconds_ += Pace::Work(pixels - pixelsAtLastPump_);
-        pixelsAtLastPump_ = pixels;
+        const double due = pace_.Due(Now(), pace_.Painted(raster_.PixelsPainted()));
         if (due > Now()) {
             // Ahead of the pace: show the frame and wait for the next ones
             // (a pump may stand for up to 50 ms of work).
@@ -115,7 +107,7 @@ void PageHost::Beep() { host_web_beep(); }
 
 void PageHost::EndProgram() {
     ended_ = true;
-    held_.clear();
+    held_.Clear();
 }
 
 void PageHost::PresentNow() {

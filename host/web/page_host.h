@@ -21,6 +21,7 @@
 #include <functional>
 #include <vector>
 
+#include "host/held_events.h"
 #include "host/host.h"
 #include "host/input.h"
 #include "host/pace.h"
@@ -72,7 +73,7 @@ public:
     // Seconds the last tick took, and what an ideal host of the same pace
     // would have taken for its pump points (for the benchmarks).
     double TickSeconds() const noexcept { return tickSeconds_; }
-    double IdealTickSeconds() const noexcept { return idealSeconds_; }
+    double IdealTickSeconds() const noexcept { return pace_.IdealSeconds(); }
 
 private:
     // The page runs meanwhile: until its next animation frame, or for one
@@ -82,15 +83,13 @@ private:
     void RunHeld();
 
     Raster& raster_;
-    Pace pace_;
-    std::uint64_t pixelsAtLastPump_ = 0;
+    PumpPace pace_;
     double lastYield_ = 0;
     bool inTick_ = false;
     bool ended_ = false;
     long long paintedTicks_ = 0;
     double tickSeconds_ = 0;
-    double idealSeconds_ = 0;
-    std::vector<std::function<void()>> held_;
+    HeldEvents held_;
     // The canvas's copy of the raster, in its byte order (RGBA), and the
     // painted rectangles as x, y, width, height.
     std::vector<std::uint32_t> mirror_;
