@@ -1,19 +1,15 @@
-#include "host/web/page_host.h"
+#include "host/web/platform.h"
 
 #include <emscripten.h>
 
-#include <algorithm>
+#include "host/web/clock.h"
 
 // The page's side of these calls is Module.host, set up by host/web/host.js.
-
-EM_JS(double, host_web_now, (), { return performance.now() / 1000; });
 
 EM_JS(void, host_web_present, (const std::uint32_t* rgba, int width, int height, const std::int32_t* rects, int count),
       { Module.host.present(rgba, width, height, rects, count); });
 
 EM_JS(void, host_web_beep, (), { Module.host.beep(); });
-
-EM_JS(void, host_web_timer, (int id, int enabled, int ms), { Module.host.timer(id, enabled, ms); });
 
 EM_ASYNC_JS(void, host_web_wait_frame, (), { await Module.host.nextFrame(); });
 
@@ -28,9 +24,7 @@ namespace {
 constexpr double kMaxBusySeconds = 0.012;
 }  // namespace
 
-double Now() { return host_web_now(); }
-
-void PageHost::Handle(std::function<void()> handler) {
+void Platform::Handle(std::function<void()> handler) {
     if (ended_) return;
     if (inTick_) {
         held_.Keep(std::move(handler));
@@ -41,7 +35,7 @@ void PageHost::Handle(std::function<void()> handler) {
     PresentNow();
 }
 
-void PageHost::Tick(const std::function<void()>& onTick) {
+void Platform::Tick(const std::function<void()>& onTick) {
     if (inTick_ || ended_) return;
     inTick_ = true;
     const double start = lastYield_ = Now();
@@ -58,11 +52,11 @@ void PageHost::Tick(const std::function<void()>& onTick) {
     }
 }
 
-void PageHost::RunHeld() {
+void Platform::RunHeld() {
     held_.Run([this] { return ended_; });
 }
 
-void PageHost::PumpEvents() {
+void Platform::PumpEvents() {
     if (!ended_) {
         const double due = pace_.Due(Now(), pace_.Painted(raster_.PixelsPainted()));
         if (due > Now()) {
@@ -82,35 +76,35 @@ void PageHost::PumpEvents() {
     while (ended_) host_web_wait_frame();
 }
 
-void PageHost::KeepAnswering() {
+void Platform::KeepAnswering() {
     if (Now() - lastYield_ > kMaxBusySeconds) YieldTurn();
 }
 
-void PageHost::Idle() {
+void Platform::Idle() {
     if (ended_) return;
     PresentNow();
     YieldFrame();
     RunHeld();
 }
 
-void PageHost::YieldFrame() {
+void Platform::YieldFrame() {
     host_web_wait_frame();
     lastYield_ = Now();
 }
 
-void PageHost::YieldTurn() {
+void Platform::YieldTurn() {
     host_web_wait_turn();
     lastYield_ = Now();
 }
 
-void PageHost::Beep() { host_web_beep(); }
+void Platform::Beep() { host_web_beep(); }
 
-void PageHost::EndProgram() {
+void Platform::EndProgram() {
     ended_ = true;
     held_.Clear();
 }
 
-void PageHost::PresentNow() {
+void Platform::PresentNow() {
     const int width = raster_.Width(), height = raster_.Height();
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (mirror_.size() != pixels) mirror_.assign(pixels, 0xFF000000u);
@@ -132,17 +126,5 @@ void PageHost::PresentNow() {
     }
     host_web_present(mirror_.data(), width, height, sent_.data(), static_cast<int>(rects_.size()));
 }
-
-void PageTimer::SetEnabled(bool enabled) {
-    enabled_ = enabled;
-    Restart();
-}
-
-void PageTimer::SetInterval(int ms) {
-    interval_ = ms;
-    Restart();
-}
-
-void PageTimer::Restart() { host_web_timer(id_, enabled_ ? 1 : 0, std::max(interval_, 0)); }
 
 }  // namespace host::web
