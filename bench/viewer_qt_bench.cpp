@@ -50,7 +50,7 @@ int StepsPerRun(const Setup& setup) {
 void AnimationStepQt(benchmark::State& state, Setup setup) {
     viewer::qt::Form2 form;
     form.Timer1().SetInterval(kNeverMs);
-    form.HostPlatform().SetPaced(false);  // the cost of presenting, not the pace
+    form.Platform().SetPaced(false);  // the cost of presenting, not the pace
     form.resize(kWidth, kHeight);
     form.show();
     QCoreApplication::processEvents();
@@ -61,7 +61,7 @@ void AnimationStepQt(benchmark::State& state, Setup setup) {
     if (setup.tracing) Click<QCheckBox>(form, "Check4");
 
     for (auto _ : state) {
-        form.TimerGuard().Fire();
+        form.Timer().Fire();
         benchmark::DoNotOptimize(form.Engine().State().T);
     }
     const double steps = static_cast<double>(StepsPerRun(setup)) * static_cast<double>(state.iterations());

@@ -40,6 +40,30 @@ private:
     int interval_ = 1;
 };
 
+// A timer that holds its settings and starts its count again whenever one is
+// set, as a desktop timer does; the platform's timers start and stop the count.
+class RestartingTimer : public Timer {
+public:
+    void SetEnabled(bool enabled) final {
+        enabled_ = enabled;
+        Restart();
+    }
+    bool Enabled() const final { return enabled_; }
+    void SetInterval(int ms) final {
+        interval_ = ms;
+        Restart();
+    }
+    int Interval() const final { return interval_; }
+
+protected:
+    // Starts the count again at the current settings, or stops it.
+    virtual void Restart() = 0;
+
+private:
+    bool enabled_ = false;
+    int interval_ = 1;
+};
+
 class Host {
 public:
     virtual ~Host() = default;

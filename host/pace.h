@@ -44,4 +44,30 @@ private:
     double due_ = -1e300;
 };
 
+// A pump's account of the pace, the same in every host: the raster counts
+// every pixel it paints, each pump point takes those painted since the one
+// before, and the ideal host's seconds for them add up (for the benchmarks).
+class PumpPace {
+public:
+    // The pixels painted since the last call, given the raster's count so far.
+    std::uint64_t Painted(std::uint64_t count) noexcept {
+        const std::uint64_t pixels = count - counted_;
+        counted_ = count;
+        return pixels;
+    }
+    // A pump point at now after pixels painted: when the ideal host reaches it.
+    double Due(double now, std::uint64_t pixels) noexcept {
+        idealSeconds_ += Pace::Work(pixels);
+        return pace_.Due(now, pixels);
+    }
+    // The ideal host's seconds for the pump points since the last reset.
+    double IdealSeconds() const noexcept { return idealSeconds_; }
+    void ResetIdealSeconds() noexcept { idealSeconds_ = 0; }
+
+private:
+    Pace pace_;
+    std::uint64_t counted_ = 0;
+    double idealSeconds_ = 0;
+};
+
 }  // namespace host

@@ -9,7 +9,6 @@ namespace viewer {
 
 namespace {
 
-constexpr int kMaxRuns = 100000;
 using host::video::kMaxFps;
 
 bool ParseInt(const std::string& text, int lo, int hi, int& value, std::string& why, const std::string& name) {

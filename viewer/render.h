@@ -65,7 +65,8 @@ std::string ParseFontScale(const std::string& text, double& scale);
 // Whether a picture file is asked for as vector graphics: its name ends in .svg.
 bool IsSvgPath(const std::string& path);
 
-// The longest --hold, in seconds.
+// The most --runs, and the longest --hold in seconds.
+inline constexpr int kMaxRuns = 100000;
 inline constexpr int kMaxHoldSeconds = 3600;
 
 // Exit status for bad arguments.

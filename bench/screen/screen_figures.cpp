@@ -375,8 +375,8 @@ void Runs(long serverPid, int repeats, bool fullScreen, Clicker& clicker) {
     if (fullScreen) form.resize(kWidth, kHeight);
     form.show();
     Settle();
-    const int w = form.DrawingCanvas().Surface().Width(), h = form.DrawingCanvas().Surface().Height();
-    const double frameInterval = form.HostPlatform().FrameInterval();
+    const int w = form.Canvas().Surface().Width(), h = form.Canvas().Surface().Height();
+    const double frameInterval = form.Platform().FrameInterval();
     std::printf("\nZembrano: light clock, start-up settings, window %d x %d, canvas %d x %d\n\n", form.width(),
                 form.height(), w, h);
     Header();
@@ -392,12 +392,12 @@ void Runs(long serverPid, int repeats, bool fullScreen, Clicker& clicker) {
     }
     std::printf("| frame and run | engine alone | | %.1f ms | | | | | | | | | |\n", Median(engine) * 1e3);
     for (Mode mode : modes) {
-        Configure(form.HostPlatform(), mode, frameInterval);
+        Configure(form.Platform(), mode, frameInterval);
         for (int i = 0; i < repeats; ++i) {
             Figures f[2];
             for (int clicked = 0; clicked < 2; ++clicked)
-                f[clicked] = Measure(form, form.DrawingCanvas(), form.HostPlatform(), serverPid, clicked ? &clicker : nullptr,
-                                      [&] { form.TimerGuard().Fire(); });
+                f[clicked] = Measure(form, form.Canvas(), form.Platform(), serverPid, clicked ? &clicker : nullptr,
+                                      [&] { form.Timer().Fire(); });
             Print("frame and run", mode, f[0], f[1], Median(engine), frameInterval);
         }
     }
@@ -495,9 +495,9 @@ void Stretches(long serverPid, double seconds, bool zembrano) {
         form.move(0, 0);
         form.show();
         Settle();
-        Configure(form.HostPlatform(), mode, form.HostPlatform().FrameInterval());
-        const Stretch s = RunStretch(form.HostPlatform(), serverPid, seconds, [] {},
-                                     [&] { form.TimerGuard().SetEnabled(false); });
+        Configure(form.Platform(), mode, form.Platform().FrameInterval());
+        const Stretch s = RunStretch(form.Platform(), serverPid, seconds, [] {},
+                                     [&] { form.Timer().SetEnabled(false); });
         PrintStretch("Zembrano, opening size", mode, s);
     }
 }

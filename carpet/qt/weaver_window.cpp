@@ -11,6 +11,7 @@
 #include "host/colour.h"
 #include "host/qt/input.h"
 #include "host/qt/raster_image.h"
+#include "host/qt/twips.h"
 #include "host/qt/window_size.h"
 
 namespace carpet::qt {

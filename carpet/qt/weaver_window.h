@@ -10,6 +10,8 @@
 #include "carpet/commands.h"
 #include "carpet/qt/picture_keeper.h"
 #include "host/qt/canvas.h"
+#include "host/qt/guarded_timer.h"
+#include "host/qt/platform.h"
 #include "host/qt/full_screen.h"
 #include "host/qt/video_saver.h"
 #include "host/random.h"

@@ -18,7 +18,10 @@
 #include "host/json.h"
 #include "host/random.h"
 #include "host/version.h"
-#include "host/web/page_host.h"
+#include "host/web/clock.h"
+#include "host/web/guarded_timer.h"
+#include "host/web/input.h"
+#include "host/web/platform.h"
 
 EM_JS(void, weaver_page_link, (int shown), { Module.page.link(shown); });
 EM_JS(void, weaver_page_progress, (int phase, double done), { Module.page.progress(phase, done); });
@@ -87,7 +90,7 @@ public:
     }
 
     Carpet& Engine() noexcept { return engine_; }
-    host::web::PageHost& Host() noexcept { return host_; }
+    host::web::Platform& Host() noexcept { return host_; }
     SeriesRandom& Random() noexcept { return random_; }
     const Commands& Input() const noexcept { return commands_; }
     // A link's carpet stands on the canvas, at the link's size, until clicked.
@@ -188,8 +191,8 @@ private:
         weaver_page_progress(phase, phase == kDrawing ? std::min(painted / area, 0.99) : 0);
     }
 
-    host::web::PageHost host_;
-    host::web::PageTimer timer_;
+    host::web::Platform host_;
+    host::web::GuardedTimer timer_;
     SeriesRandom random_;
     Carpet engine_;
     Commands commands_;

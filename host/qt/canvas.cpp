@@ -1,29 +1,18 @@
 #include "host/qt/canvas.h"
 
-#include "host/qt/raster_image.h"
-
-#include <QApplication>
 #include <QBackingStore>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QRegion>
-#include <QScreen>
-#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-namespace host::qt {
+#include "host/qt/raster_image.h"
 
-namespace {
-// Beeps closer together than this are counted but not sounded.
-constexpr qint64 kBeepGapMs = 150;
-// A pump ahead of the pace by less than this does not wait: a timer cannot
-// wake it so precisely. The pace carries the difference to the next pump.
-constexpr double kMinWait = 2e-3;
-}  // namespace
+namespace host::qt {
 
 Canvas::Canvas(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);  // every pixel comes from the raster
@@ -188,222 +177,6 @@ void Canvas::paintEvent(QPaintEvent* event) {
     }
     // Not from inside the paint: the rest comes at a later turn of the loop.
     if (!later.isEmpty()) QMetaObject::invokeMethod(this, [this, later] { update(later); }, Qt::QueuedConnection);
-}
-
-SteadyClock::SteadyClock() {
-    elapsed_.start();
-    wake_.setSingleShot(true);
-    wake_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&wake_, &QTimer::timeout, &loop_, &QEventLoop::quit);
-}
-
-double SteadyClock::Now() { return static_cast<double>(elapsed_.nsecsElapsed()) * 1e-9; }
-
-void SteadyClock::RunEventsUntil(double until) {
-    // Timers count whole milliseconds: wake at the next one after until; the
-    // pace takes the difference off the next wait.
-    const auto ms = static_cast<int>(std::ceil((until - Now()) * 1000.0));
-    if (ms <= 0) return;
-    wake_.start(ms);
-    loop_.exec();
-    wake_.stop();
-}
-
-void SteadyClock::Interrupt() {
-    if (loop_.isRunning()) loop_.quit();
-}
-
-namespace {
-Clock* defaultClock = nullptr;
-
-// Frames of a screen whose rate Qt does not know come at 60 per second.
-double FrameIntervalOf(const QWidget& widget) {
-    const QScreen* screen = widget.screen();
-    const double rate = screen ? screen->refreshRate() : 0.0;
-    return 1.0 / (rate >= 20.0 && rate <= 500.0 ? rate : 60.0);
-}
-}  // namespace
-
-void Platform::SetDefaultClock(Clock* clock) noexcept { defaultClock = clock; }
-
-Platform::Platform(Canvas& canvas)
-    : canvas_(canvas), clock_(defaultClock ? defaultClock : &steady_), frameInterval_(FrameIntervalOf(canvas)) {
-    canvas_.SetFillAnswer([this] { return AnswerFill(); });
-}
-
-void Platform::SetClock(Clock* clock) { clock_ = clock ? clock : &steady_; }
-
-void Platform::PresentFrame(double now) {
-    if (beforePresent_) beforePresent_();
-    canvas_.Present();
-    // Presents lie on a grid of whole display frames: one present per cell.
-    nextPresent_ = (PresentCell(now) + 1.0) * PresentInterval();
-}
-
-void Platform::PresentNow() {
-    if (!ended_) PresentFrame(clock_->Now());
-}
-
-// One sleep: what was painted before the wait is the work the ideal host
-// finishes at its end, so it is shown then. Work within one display frame
-// goes on without a wait (it is shown at the same frame either way), so the
-// pump sleeps once a frame, and that one wake both lets the pace's work
-// through and presents.
-void Platform::WaitUntil(double until) {
-    ++waits_;
-    while (!ended_ && clock_->Now() < until) clock_->RunEventsUntil(until);
-    const double now = clock_->Now();
-    if (!ended_ && canvas_.Surface().HasPainted() && PresentDue(now)) PresentFrame(now);
-}
-
-void Platform::PumpEvents() {
-    // What happened while the window was only answering comes first.
-    RunHeld();
-    Answered();
-    if (!ended_) {
-        ++pumps_;
-        const double now = clock_->Now();
-        if (canvas_.Surface().HasPainted() && PresentDue(now)) PresentFrame(now);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        const std::uint64_t pixels = canvas_.Surface().PixelsPainted();
-        const std::uint64_t painted = pixels - pixelsAtLastPump_;
-        pixelsAtLastPump_ = pixels;
-        if (paced_ && !ended_) {
-            const double due = pace_.Due(now, painted);
-            const double at = clock_->Now();
-            if (due - at >= kMinWait && PresentCell(due) > PresentCell(at)) WaitUntil(due);
-        }
-    }
-    if (ended_) throw ProgramEnded{};
-}
-
-void Platform::RunHeld() {
-    std::vector<std::function<void()>> held;
-    while (!held_.empty() && !ended_) {
-        held.swap(held_);
-        for (std::size_t i = 0; i < held.size() && !ended_; ++i) held[i]();
-        held.clear();
-    }
-    held_.clear();
-}
-
-void Platform::KeepAnswering() {
-    if (Answer()) throw ProgramEnded{};
-}
-
-bool Platform::Answer() { return AnswerEvents(false); }
-
-bool Platform::AnswerEvents(bool nested) {
-    if (ended_) return true;
-    if (answering_ && !nested) return false;  // a long step inside an answer's own events
-    if (!sinceAnswer_.isValid()) Answered();
-    if (sinceAnswer_.elapsed() < answerIntervalMs_) return false;
-    const bool outer = answering_;
-    answering_ = true;
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    answering_ = outer;
-    Answered();
-    return ended_;
-}
-
-void Platform::HandleAfter(std::size_t mark, std::function<void()> handler) {
-    if (ended_) return;
-    if (held_.size() <= mark) {
-        Handle(std::move(handler));
-        return;
-    }
-    held_.insert(held_.begin() + static_cast<std::ptrdiff_t>(mark), std::move(handler));
-    if (mark == 0 && !answering_) RunHeld();
-}
-
-void Platform::Handle(std::function<void()> handler) {
-    if (ended_) return;
-    // Once one is kept, those after it wait too, so that the order holds.
-    if (answering_ || !held_.empty())
-        held_.push_back(std::move(handler));
-    else
-        handler();
-}
-
-void Platform::Beep() {
-    ++beepsRequested_;
-    if (sinceBeep_.isValid() && sinceBeep_.elapsed() < kBeepGapMs) return;
-    sinceBeep_.start();
-    ++beepsSounded_;
-    QApplication::beep();
-}
-
-void Platform::EndProgram() {
-    if (ended_) return;
-    ended_ = true;
-    clock_->Interrupt();
-    if (onEnd_)
-        onEnd_();
-    else
-        // Straight out of the loop: quit() would first ask every window to
-        // close (a screen saver's daemon window among them), and a window
-        // still visible would keep the program running.
-        LeaveEventLoop(canvas_, [] { QCoreApplication::exit(0); });
-}
-
-void LeaveEventLoop(QObject& context, std::function<void()> leave) {
-    if (QThread::currentThread()->loopLevel() > 0) {
-        leave();
-        return;
-    }
-    // Asked again at every turn until the loop runs: events processed before
-    // exec() (the rest of a fill, a paint) would otherwise take the request.
-    QMetaObject::invokeMethod(
-        &context, [&context, leave = std::move(leave)]() mutable { LeaveEventLoop(context, std::move(leave)); },
-        Qt::QueuedConnection);
-}
-
-GuardedTimer::GuardedTimer(Platform& platform, std::function<void()> onTick, QObject* parent)
-    : QObject(parent), platform_(platform), onTick_(std::move(onTick)) {
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &GuardedTimer::Fire);
-}
-
-void GuardedTimer::SetEnabled(bool enabled) {
-    enabled_ = enabled;
-    Restart();
-}
-
-void GuardedTimer::SetInterval(int ms) {
-    interval_ = ms;
-    Restart();
-}
-
-void GuardedTimer::Restart() {
-    if (enabled_ && !platform_.Ended())
-        timer_.start(interval_);
-    else
-        timer_.stop();
-}
-
-void GuardedTimer::Fire() {
-    // A tick due while a fill answers outside a tick is dropped too: the
-    // engine must not draw on a surface being filled.
-    if (inTick_ || !enabled_ || platform_.Ended() || platform_.Answering()) return;
-    inTick_ = true;
-    platform_.Answered();
-    try {
-        onTick_();
-    } catch (const ProgramEnded&) {
-        // The program was ended inside the tick: its loops are unwound, and
-        // the event loop is already told to quit.
-    }
-    inTick_ = false;
-    // A sweep or a run ends inside its tick: show it whole before the pause.
-    platform_.PresentNow();
-}
-
-double TwipsPerPixel(const QWidget& widget) {
-    const QScreen* screen = widget.screen();
-    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
-    return dpi > 0 ? 1440.0 / dpi : host::kTwipsPerPixel;
 }
 
 }  // namespace host::qt

@@ -1,5 +1,5 @@
 // The page's side of the browser host, shared by both programs' pages:
-//   createPageHost   what host/web/page_host.cpp calls as Module.host: the
+//   createPageHost   what host/web/platform.cpp calls as Module.host: the
 //                    canvas that shows the raster, the frames and turns a
 //                    suspended tick waits for, the timers, the beep
 //   forwardKeys      raw keys to the engine's commands (host/input.h)

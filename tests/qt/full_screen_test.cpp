@@ -180,7 +180,7 @@ TEST(FullScreen, F11AndEscReachZembranoAlsoFromAFocusedControl) {
         // The rescale at the new size: the left edge at -288, one unit nearly
         // as long across as down.
         const host::Raster& r = form.Surface();
-        EXPECT_EQ(r.Width(), form.DrawingCanvas().DeviceWidth());
+        EXPECT_EQ(r.Width(), form.Canvas().DeviceWidth());
         EXPECT_EQ(r.Width(), qRound(form.width() * form.devicePixelRatioF()));
         EXPECT_EQ(r.ScaleLeft(), -288);
         const double across = (r.ScaleRight() - r.ScaleLeft()) / r.Width();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "carpet/qt/weaver_window.h"
+#include "host/qt/event_loop.h"
 #include "viewer/qt/form2.h"
 
 namespace {
@@ -74,7 +75,7 @@ TEST(LargeSurface, ACloseDuringTheFillOfANewSizeEndsTheProgramBeforeTheFillIsDon
     {
         viewer::qt::Form2 form;
         form.Timer1().SetInterval(kNeverMs);
-        ExpectEndedInsideTheFill(CloseDuringTheFill(form, form.HostPlatform(), form.DrawingCanvas()), "Zembrano");
+        ExpectEndedInsideTheFill(CloseDuringTheFill(form, form.Platform(), form.Canvas()), "Zembrano");
     }
 }
 
@@ -109,8 +110,8 @@ TEST(LargeSurface, ACloseBeforeTheEventLoopRunsEndsItAsSoonAsItStarts) {
     {
         viewer::qt::Form2 form;
         form.Timer1().SetInterval(kNeverMs);
-        CloseBeforeTheEventLoop(form, form.HostPlatform(), form.DrawingCanvas());
-        ASSERT_TRUE(form.HostPlatform().Ended()) << "Zembrano";
+        CloseBeforeTheEventLoop(form, form.Platform(), form.Canvas());
+        ASSERT_TRUE(form.Platform().Ended()) << "Zembrano";
         EXPECT_EQ(RunEventLoopFor(5000), 0) << "Zembrano: the event loop ran on after the close";
     }
     // With the code it is given, and not once its context is gone.

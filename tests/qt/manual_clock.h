@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "host/qt/canvas.h"
+#include "host/qt/clock.h"
 
 namespace testing_qt {
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "host/qt/platform.h"
 #include "manual_clock.h"
 
 namespace {

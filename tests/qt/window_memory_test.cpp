@@ -83,7 +83,7 @@ TEST(WindowMemory, WeaverGivesStorageBackAndWeavesAtTheLargestSizeMemoryAllows) 
 TEST(WindowMemory, ZembranoGivesStorageBackAndDrawsItsFrameAtTheLargestSizeMemoryAllows) {
     viewer::qt::Form2 form;
     form.Timer1().SetInterval(kNeverMs);
-    form.HostPlatform().SetPaced(false);
+    form.Platform().SetPaced(false);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ResizeTo(form, 3000, 2000);
@@ -99,19 +99,19 @@ TEST(WindowMemory, ZembranoGivesStorageBackAndDrawsItsFrameAtTheLargestSizeMemor
         ASSERT_GT(r.Width(), 0);
         EXPECT_LT(PictureBytes(r.Width(), r.Height()), PictureBytes(900, 900));
         EXPECT_NEAR(static_cast<double>(r.Width()) / r.Height(), 1.5, 0.01);
-        form.TimerGuard().Fire();  // a frame and its run
-        EXPECT_FALSE(form.HostPlatform().Ended());
+        form.Timer().Fire();  // a frame and its run
+        EXPECT_FALSE(form.Platform().Ended());
         EXPECT_GT(NotBackground(r), 1000) << "the frame is drawn on the smaller surface";
         // The axes cross at the scale's origin, inside the surface.
         EXPECT_GT(r.PixelColumn(0), 0);
         EXPECT_LT(r.PixelColumn(0), r.Width());
-        const QImage shown = Shown(form.DrawingCanvas());
+        const QImage shown = Shown(form.Canvas());
         EXPECT_EQ(QColor(shown.pixel(r.Width() + 5, r.Height() + 5)), QColor(Qt::black));
     }
     ResizeTo(form, 1200, 800);
     EXPECT_EQ(form.Surface().Width(), 1200);
     EXPECT_EQ(form.Surface().Height(), 800);
-    form.TimerGuard().Fire();
+    form.Timer().Fire();
     EXPECT_GT(NotBackground(form.Surface()), 1000);
 }
 

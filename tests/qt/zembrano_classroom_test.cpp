@@ -37,7 +37,7 @@ class Classroom : public ::testing::Test {
 protected:
     void SetUp() override {
         form.Timer1().SetInterval(kNeverMs);  // frames are run by hand (Fire)
-        form.HostPlatform().SetOnEnd([this] { ++ends; });
+        form.Platform().SetOnEnd([this] { ++ends; });
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         // Each hold of a paused run takes the next action of the script.
@@ -61,7 +61,7 @@ protected:
     // The run is paused in its first pump.
     void FireWithPauseAtFirstStep() {
         Later([this] { Key(Qt::Key_Space); });
-        form.TimerGuard().Fire();
+        form.Timer().Fire();
     }
 
     Form2 form;
@@ -80,8 +80,8 @@ TEST_F(Classroom, SpacePausesEachRightArrowStepsOnceShiftRightTenAndNothingMoves
         [&] {
             // Held, the window goes on answering: a tick, a repaint and a
             // playback change arrive, and the picture stays where it is.
-            Later([&] { form.TimerGuard().Fire(); });
-            Later([&] { form.DrawingCanvas().repaint(); });
+            Later([&] { form.Timer().Fire(); });
+            Later([&] { form.Canvas().repaint(); });
             Later([&] { Find<QScrollBar>("HScroll2").setValue(-6); });
             Later([&] {
                 stepAfterSlowdown = Step();
@@ -108,20 +108,20 @@ TEST_F(Classroom, SpacePausesEachRightArrowStepsOnceShiftRightTenAndNothingMoves
 TEST_F(Classroom, PausedTheTimerStartsNoFrameUntilAStepOrAChangeAsksForOne) {
     // A short run to its end, then pause between runs.
     Find<QScrollBar>("HScroll2").setValue(-6);
-    form.TimerGuard().Fire();
+    form.Timer().Fire();
     const double ended = S().T;
     ASSERT_GT(ended, S().GammaR);
     Key(Qt::Key_Space);
     EXPECT_TRUE(form.Paused());
     EXPECT_FALSE(form.Timer1().Enabled());  // no ticks wake a paused window
-    form.TimerGuard().Fire();
+    form.Timer().Fire();
     EXPECT_EQ(S().T, ended) << "a frame started while paused";
 
     // One step: a new frame, held at its first step.
     script = {[&] { Key(Qt::Key_Space); }};  // resume from there
     Key(Qt::Key_Right);
     EXPECT_TRUE(form.Timer1().Enabled());
-    form.TimerGuard().Fire();
+    form.Timer().Fire();
     ASSERT_EQ(held.size(), 1u);
     EXPECT_EQ(held[0], -S().GammaR + Step());
     EXPECT_FALSE(form.Paused());
@@ -135,7 +135,7 @@ TEST_F(Classroom, HeldSpacePausesOnceAndASecondPressResumes) {
     auto hold = [&] { testing_qt::HoldKey(form, Qt::Key_Space, 5, Qt::NoModifier, [&] { paused.push_back(form.Paused()); }); };
     script = {hold};  // held again, to resume
     Later(hold);
-    form.TimerGuard().Fire();
+    form.Timer().Fire();
     std::vector<bool> expected(12, true);
     std::fill(expected.begin() + 6, expected.end(), false);
     EXPECT_EQ(paused, expected);
@@ -195,7 +195,7 @@ TEST_F(Classroom, AChangeWhilePausedEndsTheRunAndTheNextFrameStaysPausedAtItsFir
     EXPECT_EQ(S().Redraw, 1);
     EXPECT_TRUE(form.Paused());
     EXPECT_TRUE(form.Timer1().Enabled());  // the change may start the next frame
-    form.TimerGuard().Fire();
+    form.Timer().Fire();
     ASSERT_EQ(held.size(), 2u);
     EXPECT_EQ(held[1], -S().GammaR + Step());
     EXPECT_EQ(S().Redraw, 0);
@@ -258,7 +258,7 @@ TEST_F(Classroom, CtrlSSavesTheDrawingAreaAsShownWithEverySettingAndCtrlCCopiesI
     Find<QScrollBar>("HScroll2").setValue(-6);
     Find<QScrollBar>("HScroll1").setValue(12);
     QTest::mouseClick(&Find<QCheckBox>("Check3"), Qt::LeftButton);
-    form.TimerGuard().Fire();  // a whole short run: the frame and its labels
+    form.Timer().Fire();  // a whole short run: the frame and its labels
 
     Key(Qt::Key_S, Qt::ControlModifier);
     const QStringList files = QDir(dir.path() + "/Zembrano").entryList(QDir::Files);
@@ -394,7 +394,7 @@ TEST(ClassroomOptions, FontScaleWidensThePanelAndItsTextAndLineWidthReachesThePi
     // The engine's scale follows the wider panel: the drawing area ends where it starts.
     EXPECT_NEAR(form.Surface().ToPixelX(0.9 * 320 + 640.0 * form.PanelWidthTwips() /
                                                          (form.ClientWidthTwips() - form.PanelWidthTwips())),
-                form.width() * form.DrawingCanvas().devicePixelRatioF(), 1);
+                form.width() * form.Canvas().devicePixelRatioF(), 1);
 }
 
 }  // namespace

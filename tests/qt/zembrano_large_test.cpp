@@ -28,10 +28,10 @@ struct Outcome {
 Outcome ClickThenClose(int width, int height) {
     viewer::qt::Form2 form;
     form.Timer1().SetInterval(kNeverMs);
-    form.HostPlatform().SetPaced(false);
-    form.HostPlatform().SetAnswerInterval(0);
+    form.Platform().SetPaced(false);
+    form.Platform().SetAnswerInterval(0);
     Outcome run;
-    form.HostPlatform().SetOnEnd([&] { ++run.ends; });
+    form.Platform().SetOnEnd([&] { ++run.ends; });
     form.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.resize(width, height);
@@ -42,12 +42,12 @@ Outcome ClickThenClose(int width, int height) {
         form.findChild<QRadioButton*>("Option2")->click();  // Redraw: the run clears and ends
         QMetaObject::invokeMethod(&form, [&] {
             QMetaObject::invokeMethod(&form, [&] {
-                run.closedWhileAnswering = form.HostPlatform().Answering();
+                run.closedWhileAnswering = form.Platform().Answering();
                 form.close();
             }, Qt::QueuedConnection);
         }, Qt::QueuedConnection);
     }, Qt::QueuedConnection);
-    form.TimerGuard().Fire();
+    form.Timer().Fire();
     run.answers = form.Surface().Answers() - before;
     if (run.ends == 0) form.close();
     return run;

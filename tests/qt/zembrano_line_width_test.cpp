@@ -47,31 +47,20 @@ struct SvgWidths {
 
 SvgWidths WidthsIn(const QByteArray& svg, const QString& colour) {
     SvgWidths found;
-    struct Style {
-        QString fill, stroke;
-        double strokeWidth = 1;
-    };
-    std::vector<Style> styles{Style{}};
+    // The writer (viewer/svg.cpp) styles every element on its own: no groups.
     QXmlStreamReader xml(svg);
     while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("g")) styles.pop_back();
-        if (token != QXmlStreamReader::StartElement) continue;
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
         const QXmlStreamAttributes a = xml.attributes();
-        Style style = styles.back();
-        if (a.hasAttribute("fill")) style.fill = a.value("fill").toString();
-        if (a.hasAttribute("stroke")) style.stroke = a.value("stroke").toString();
-        if (a.hasAttribute("stroke-width")) style.strokeWidth = a.value("stroke-width").toDouble();
         const auto name = xml.name();
-        if (name == QLatin1String("g")) {
-            styles.push_back(style);
-        } else if (name == QLatin1String("rect")) {
-            if (style.fill == colour && style.stroke == "none") {
+        const QString fill = a.value("fill").toString(), stroke = a.value("stroke").toString();
+        if (name == QLatin1String("rect")) {
+            if (fill == colour && stroke == "none") {
                 EXPECT_EQ(a.value("width"), a.value("height"));
                 found.squares.push_back(a.value("width").toDouble());
             }
-        } else if (style.stroke == colour) {
-            found.strokes.push_back(style.strokeWidth);
+        } else if (stroke == colour) {
+            found.strokes.push_back(a.hasAttribute("stroke-width") ? a.value("stroke-width").toDouble() : 1.0);
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();

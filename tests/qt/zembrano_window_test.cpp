@@ -18,14 +18,17 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "viewer/qt/design.h"
 #include "viewer/qt/form2.h"
+#include "viewer/panel_design.h"
 
 namespace {
 
 using viewer::AxisLabel;
 using viewer::qt::Form2;
+namespace panel = viewer::panel;
 
 // A part of a scroll bar as the style draws it: arrows, page areas, thumb.
 QRect ScrollPart(const QScrollBar& bar, QStyle::SubControl part) {
@@ -59,7 +62,7 @@ protected:
     void SetUp() override {
         // Frames are run by hand (Fire), never by ticks.
         form.Timer1().SetInterval(kNeverMs);
-        form.HostPlatform().SetOnEnd([this] { ++ends; });
+        form.Platform().SetOnEnd([this] { ++ends; });
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         // The first resize hid the panel until the first frame; the controls
@@ -89,7 +92,7 @@ protected:
     void RunShortFrame() {
         ClickPart(Scroll(2), QStyle::SC_ScrollBarSubPage, 6);
         ASSERT_EQ(Scroll(2).value(), -6);
-        form.TimerGuard().Fire();
+        form.Timer().Fire();
     }
 
     Form2 form;
@@ -100,21 +103,17 @@ TEST_F(ZembranoWindow, StartsWithTheDesignedControlsTimerAndHiddenInfoWindow) {
     Form2 fresh;
     EXPECT_TRUE(fresh.Timer1().Enabled());
     EXPECT_EQ(fresh.Timer1().Interval(), 1);
-    fresh.TimerGuard().SetEnabled(false);
+    fresh.Timer().SetEnabled(false);
 
-    EXPECT_EQ(Caption("Label1"), "v/c : 0");
-    EXPECT_EQ(Caption("Label2"), "SloDwn : 0");
-    EXPECT_EQ(Caption("Label3"), "arg y : 300");
-    EXPECT_EQ(Caption("Label4"), "mod y : .45");
-    EXPECT_TRUE(Find<QRadioButton>("Option1").isChecked());
-    EXPECT_FALSE(Find<QRadioButton>("Option2").isChecked());
-    EXPECT_TRUE(Find<QRadioButton>("Option3").isChecked());
-    EXPECT_FALSE(Find<QRadioButton>("Option4").isChecked());
-    EXPECT_FALSE(Find<QCheckBox>("Check3").isChecked());
-    EXPECT_FALSE(Find<QCheckBox>("Check4").isChecked());
-    EXPECT_EQ(InfoButton().text(), "show Info");
-    EXPECT_EQ(InfoButton().toolTip(), "read info");
-    EXPECT_EQ(Find<QPushButton>("Command1").text(), "&End");
+    // Form_Load wrote the captions again from the bars' designed values.
+    for (const auto& c : panel::kCaptions) EXPECT_EQ(Caption(c.name), c.caption);
+    for (const auto& f : panel::kFrames)
+        for (const auto& o : f.options) EXPECT_EQ(Find<QRadioButton>(o.name).isChecked(), o.selected) << o.name;
+    for (const auto& c : panel::kChecks) EXPECT_FALSE(Find<QCheckBox>(c.name).isChecked()) << c.name;
+    for (const auto& b : panel::kButtons) {
+        EXPECT_EQ(Find<QPushButton>(b.name).text(), b.caption);
+        EXPECT_EQ(Find<QPushButton>(b.name).toolTip(), b.toolTip ? b.toolTip : "");
+    }
 
     // Form_Load read the bars: 300 degrees, 0.45; the first show set the scale.
     EXPECT_DOUBLE_EQ(S().ModY, 0.45);
@@ -176,17 +175,6 @@ TEST_F(ZembranoWindow, EveryPanelControlRunsItsHandlerAndShowsTheResult) {
 }
 
 TEST_F(ZembranoWindow, EachScrollBarHasItsRangeStepsAndKeys) {
-    struct Bar {
-        int which;
-        int minimum, maximum, small, large, initial;
-        int from;  // where the keys start, away from both ends
-    };
-    const Bar bars[] = {
-        {1, -18, 18, 1, 1, 0, 3},
-        {2, -6, 6, 1, 1, 0, 2},
-        {3, 0, 360, 2, 10, 300, 100},
-        {4, 10, 120, 1, 10, 45, 60},
-    };
     struct Key {
         Qt::Key key;
         int small, large;  // the value moves by small and large changes ...
@@ -198,19 +186,25 @@ TEST_F(ZembranoWindow, EachScrollBarHasItsRangeStepsAndKeys) {
         {Qt::Key_Up, -1, 0, 0},   {Qt::Key_PageDown, 0, 1, 0}, {Qt::Key_PageUp, 0, -1, 0},
         {Qt::Key_Home, 0, 0, -1}, {Qt::Key_End, 0, 0, 1},
     };
-    for (const Bar& b : bars) {
-        SCOPED_TRACE(testing::Message() << "HScroll" << b.which);
-        QScrollBar& bar = Scroll(b.which);
+    for (const auto& b : panel::kScrolls) {
+        SCOPED_TRACE(b.name);
+        QScrollBar& bar = Find<QScrollBar>(b.name);
         EXPECT_EQ(bar.minimum(), b.minimum);
         EXPECT_EQ(bar.maximum(), b.maximum);
-        EXPECT_EQ(bar.singleStep(), b.small);
-        EXPECT_EQ(bar.pageStep(), b.large);
-        EXPECT_EQ(bar.value(), b.initial);
+        EXPECT_EQ(bar.singleStep(), b.smallChange);
+        EXPECT_EQ(bar.pageStep(), b.largeChange);
+        EXPECT_EQ(bar.value(), b.value);
+        // The keys start half way, away from both ends.
+        const int from = (b.minimum + b.maximum) / 2;
+        ASSERT_GT(from - b.largeChange, b.minimum);
+        ASSERT_LT(from + b.largeChange, b.maximum);
         for (const Key& k : keys) {
             SCOPED_TRACE(testing::Message() << "key " << static_cast<int>(k.key));
-            bar.setValue(b.from);
+            bar.setValue(from);
             QTest::keyClick(&bar, k.key);
-            const int expected = k.end < 0 ? b.minimum : k.end > 0 ? b.maximum : b.from + k.small * b.small + k.large * b.large;
+            const int expected = k.end < 0   ? b.minimum
+                                 : k.end > 0 ? b.maximum
+                                             : from + k.small * b.smallChange + k.large * b.largeChange;
             EXPECT_EQ(bar.value(), expected);
         }
     }
@@ -389,39 +383,41 @@ TEST_F(ZembranoWindow, InfoTextBoxFillsItsWindowInAFixedPitchFaceWithoutWrapping
 TEST_F(ZembranoWindow, PanelControlsSitWhereDesignedInTwips) {
     struct Placement {
         const char* name;
-        int left, top, width, height;
+        panel::TwipsRect rect;
     };
-    const Placement placements[] = {
-        {"HScroll1", 120, 120, 972, 252},   {"Label1", 120, 360, 972, 252},   {"HScroll2", 120, 600, 972, 252},
-        {"Label2", 120, 840, 975, 255},     {"HScroll3", 120, 1080, 972, 252}, {"Label3", 120, 1320, 1215, 255},
-        {"HScroll4", 120, 1560, 972, 252},  {"Label4", 120, 1800, 975, 255},  {"Frame1", 0, 2040, 1212, 855},
-        {"Option1", 0, 240, 1212, 252},     {"Option2", 0, 480, 1212, 252},   {"Frame2", 0, 2880, 1212, 855},
-        {"Option3", 0, 240, 1212, 252},     {"Option4", 0, 480, 1212, 252},   {"Check3", 0, 3720, 1212, 372},
-        {"Check4", 0, 4080, 1212, 372},     {"Command2", 120, 4560, 975, 372}, {"Command1", 120, 5040, 975, 375},
-    };
+    std::vector<Placement> placements;
+    for (const auto& c : panel::kScrolls) placements.push_back({c.name, c.rect});
+    for (const auto& c : panel::kCaptions) placements.push_back({c.name, c.rect});
+    for (const auto& f : panel::kFrames) {
+        placements.push_back({f.name, f.rect});
+        for (const auto& o : f.options) placements.push_back({o.name, o.rect});  // inside the frame
+    }
+    for (const auto& c : panel::kChecks) placements.push_back({c.name, c.rect});
+    for (const auto& c : panel::kButtons) placements.push_back({c.name, c.rect});
     const double twips = host::qt::TwipsPerPixel(form);
     for (const Placement& p : placements) {
         SCOPED_TRACE(p.name);
         const QRect g = Find<QWidget>(p.name).geometry();
-        EXPECT_NEAR(g.x() * twips, p.left, twips / 2);
-        EXPECT_NEAR(g.y() * twips, p.top, twips / 2);
-        EXPECT_NEAR(g.width() * twips, p.width, twips / 2);
-        EXPECT_NEAR(g.height() * twips, p.height, twips / 2);
+        EXPECT_NEAR(g.x() * twips, p.rect.left, twips / 2);
+        EXPECT_NEAR(g.y() * twips, p.rect.top, twips / 2);
+        EXPECT_NEAR(g.width() * twips, p.rect.width, twips / 2);
+        EXPECT_NEAR(g.height() * twips, p.rect.height, twips / 2);
     }
 
     // Picture1 hugs the right edge at full height.
-    QWidget& panel = Find<QWidget>("Picture1");
-    EXPECT_EQ(panel.geometry().right(), form.rect().right());
-    EXPECT_EQ(panel.height(), form.height());
-    EXPECT_NEAR(panel.width() * twips, 1212, twips / 2);
-    EXPECT_EQ(Find<QPushButton>("Command1").palette().color(QPalette::Button), QColor(255, 255, 192));
+    QWidget& picture1 = Find<QWidget>("Picture1");
+    EXPECT_EQ(picture1.geometry().right(), form.rect().right());
+    EXPECT_EQ(picture1.height(), form.height());
+    EXPECT_NEAR(picture1.width() * twips, panel::kPanelWidthTwips, twips / 2);
+    for (const auto& b : panel::kButtons)
+        EXPECT_EQ(Find<QPushButton>(b.name).palette().color(QPalette::Button), host::qt::ToQColor(panel::kButtonColour));
     EXPECT_DOUBLE_EQ(Find<QLabel>("Label1").font().pointSizeF(), 8.25);
 }
 
 TEST_F(ZembranoWindow, FramePlacesAxisLabelsThroughTheRasterScale) {
     RunShortFrame();
     const host::Raster& r = form.Surface();
-    const double dpr = form.DrawingCanvas().devicePixelRatioF();
+    const double dpr = form.Canvas().devicePixelRatioF();
     // x_as has its top-left corner at (1.8 R, -0.01 R) = (171, -0.95).
     const QPoint x = Find<QLabel>("x_as").pos();
     EXPECT_EQ(x.x(), static_cast<int>(std::floor(r.ToPixelX(171) / dpr)));
@@ -430,7 +426,7 @@ TEST_F(ZembranoWindow, FramePlacesAxisLabelsThroughTheRasterScale) {
     EXPECT_TRUE(Find<QWidget>("Picture1").isVisible());  // a frame shows the panel again
 
     QTest::mouseClick(&Find<QRadioButton>("Option4"), Qt::LeftButton);
-    form.TimerGuard().Fire();
+    form.Timer().Fire();
     EXPECT_FALSE(Find<QLabel>("t_as").isVisible());
     EXPECT_FALSE(Find<QLabel>("t_mov_as").isVisible());
     EXPECT_TRUE(Find<QLabel>("x_mov_as").isVisible());
@@ -476,12 +472,12 @@ TEST_F(ZembranoWindow, ClosingOrEndEndsTheProgramAtOnceAlsoInsideARun) {
         Form2 other;
         other.Timer1().SetInterval(kNeverMs);
         int otherEnds = 0;
-        other.HostPlatform().SetOnEnd([&] { ++otherEnds; });
+        other.Platform().SetOnEnd([&] { ++otherEnds; });
         other.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
         other.findChild<QScrollBar*>("HScroll2")->setValue(-6);  // the shortest run
         QTimer::singleShot(0, &other, [&] { end(other); });
-        other.TimerGuard().Fire();  // returns: the run is unwound at its pump
+        other.Timer().Fire();  // returns: the run is unwound at its pump
         EXPECT_EQ(otherEnds, 1);
         EXPECT_LT(other.Engine().State().T, other.Engine().State().GammaR);
         // Nothing reaches the engine any more.
@@ -494,7 +490,7 @@ TEST(ZembranoStart, ATickBeforeTheFirstResizeDrawsNoFrame) {
     // Never shown, so no resize has set the scale: a frame now would run with
     // a step of 0 and never end. The tick must return at once instead.
     Form2 form;
-    form.TimerGuard().Fire();
+    form.Timer().Fire();
     EXPECT_EQ(form.Engine().State().Radius, 0);
     EXPECT_EQ(form.Engine().State().T, 0) << "no run was started";
 }

@@ -166,20 +166,20 @@ TEST(AtThisScale, ZembranoLeavesNoStrayPixels) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ASSERT_DOUBLE_EQ(form.devicePixelRatioF(), factor);
     // Two frames and their runs: the second erases the first's signals.
-    form.TimerGuard().Fire();
-    form.TimerGuard().Fire();
+    form.Timer().Fire();
+    form.Timer().Fire();
     const QImage screen = Screen(form);
     // Widgets over the drawing (the panel, the axis labels) are not the raster.
     std::vector<QRect> covered;
     for (QWidget* child : form.findChildren<QWidget*>()) {
-        const bool over = child->parentWidget() == &form || child->parentWidget() == &form.DrawingCanvas();
-        if (!over || child->isWindow() || !child->isVisible() || child == &form.DrawingCanvas()) continue;
+        const bool over = child->parentWidget() == &form || child->parentWidget() == &form.Canvas();
+        if (!over || child->isWindow() || !child->isVisible() || child == &form.Canvas()) continue;
         const QRect g(child->mapTo(&form, QPoint(0, 0)), child->size());
         covered.emplace_back(static_cast<int>(std::floor(g.x() * factor)) - 1, static_cast<int>(std::floor(g.y() * factor)) - 1,
                              static_cast<int>(std::ceil(g.width() * factor)) + 3,
                              static_cast<int>(std::ceil(g.height() * factor)) + 3);
     }
-    EXPECT_EQ(Differing(screen, form.DrawingCanvas().Surface(), covered), 0) << "at " << factor;
+    EXPECT_EQ(Differing(screen, form.Canvas().Surface(), covered), 0) << "at " << factor;
 }
 
 // A canvas away from its window's corner, with an opaque widget lying over

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "host/colour.h"
-#include "host/qt/canvas.h"
+#include "host/qt/twips.h"
 #include "host/qt/raster_image.h"
 
 namespace viewer::qt {

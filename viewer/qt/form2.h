@@ -16,6 +16,9 @@
 #include <optional>
 
 #include "host/qt/canvas.h"
+#include "host/qt/guarded_timer.h"
+#include "host/qt/platform.h"
+#include "host/qt/twips.h"
 #include "host/qt/video_saver.h"
 #include "viewer/qt/form_hlp.h"
 #include "viewer/qt/zembrano_options.h"
@@ -35,9 +38,9 @@ public:
     Viewer& Engine() noexcept { return engine_; }
     host::qt::VideoSaver& Videos() noexcept { return *videos_; }
     double FontScale() const noexcept { return scale_; }
-    host::qt::Platform& HostPlatform() noexcept { return platform_; }
-    host::qt::GuardedTimer& TimerGuard() noexcept { return timer_; }
-    host::qt::Canvas& DrawingCanvas() noexcept { return *canvas_; }
+    host::qt::Platform& Platform() noexcept { return platform_; }
+    host::qt::GuardedTimer& Timer() noexcept { return timer_; }
+    host::qt::Canvas& Canvas() noexcept { return *canvas_; }
     // The info window as it is, without creating it: nullptr after the user
     // closed it.
     FormHlp* InfoWindow() const noexcept { return info_; }

@@ -14,7 +14,9 @@
 #include <utility>
 
 #include "host/version.h"
-#include "host/web/page_host.h"
+#include "host/web/guarded_timer.h"
+#include "host/web/input.h"
+#include "host/web/platform.h"
 #include "viewer/address.h"
 #include "viewer/memory_window.h"
 #include "viewer/playback.h"
@@ -60,7 +62,7 @@ public:
     }
 
     Viewer& Engine() noexcept { return engine_; }
-    host::web::PageHost& Host() noexcept { return host_; }
+    host::web::Platform& Host() noexcept { return host_; }
     const PageSettings& Settings() const noexcept { return settings_; }
     double FontScale() const noexcept { return settings_.options.fontScale; }
     long long Ticks() const noexcept { return ticks_; }
@@ -218,8 +220,8 @@ private:
     }
 
     PageSettings settings_;
-    host::web::PageHost host_;
-    host::web::PageTimer timer_;
+    host::web::Platform host_;
+    host::web::GuardedTimer timer_;
     Viewer engine_;
     FrameRecord record_;
     Playback playback_;

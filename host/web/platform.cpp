@@ -1,19 +1,15 @@
-#include "host/web/page_host.h"
+#include "host/web/platform.h"
 
 #include <emscripten.h>
 
-#include <algorithm>
+#include "host/web/clock.h"
 
 // The page's side of these calls is Module.host, set up by host/web/host.js.
-
-EM_JS(double, host_web_now, (), { return performance.now() / 1000; });
 
 EM_JS(void, host_web_present, (const std::uint32_t* rgba, int width, int height, const std::int32_t* rects, int count),
       { Module.host.present(rgba, width, height, rects, count); });
 
 EM_JS(void, host_web_beep, (), { Module.host.beep(); });
-
-EM_JS(void, host_web_timer, (int id, int enabled, int ms), { Module.host.timer(id, enabled, ms); });
 
 EM_ASYNC_JS(void, host_web_wait_frame, (), { await Module.host.nextFrame(); });
 
@@ -28,12 +24,10 @@ namespace {
 constexpr double kMaxBusySeconds = 0.012;
 }  // namespace
 
-double Now() { return host_web_now(); }
-
-void PageHost::Handle(std::function<void()> handler) {
+void Platform::Handle(std::function<void()> handler) {
     if (ended_) return;
     if (inTick_) {
-        held_.push_back(std::move(handler));
+        held_.Keep(std::move(handler));
         return;
     }
     handler();
@@ -41,12 +35,12 @@ void PageHost::Handle(std::function<void()> handler) {
     PresentNow();
 }
 
-void PageHost::Tick(const std::function<void()>& onTick) {
+void Platform::Tick(const std::function<void()>& onTick) {
     if (inTick_ || ended_) return;
     inTick_ = true;
     const double start = lastYield_ = Now();
     const std::uint64_t pixels = raster_.PixelsPainted();
-    idealSeconds_ = 0;
+    pace_.ResetIdealSeconds();
     onTick();
     // Events that came during the last stretch of the tick.
     RunHeld();
@@ -58,21 +52,13 @@ void PageHost::Tick(const std::function<void()>& onTick) {
     }
 }
 
-void PageHost::RunHeld() {
-    // Handlers may post more handlers; each runs once, in order.
-    for (std::size_t i = 0; i < held_.size() && !ended_; ++i) {
-        std::function<void()> handler = std::move(held_[i]);
-        handler();
-    }
-    held_.clear();
+void Platform::RunHeld() {
+    held_.Run([this] { return ended_; });
 }
 
-void PageHost::PumpEvents() {
+void Platform::PumpEvents() {
     if (!ended_) {
-        const std::uint64_t pixels = raster_.PixelsPainted();
-        const double due = pace_.Due(Now(), pixels - pixelsAtLastPump_);
-        idealSeconds_ += Pace::Work(pixels - pixelsAtLastPump_);
-        pixelsAtLastPump_ = pixels;
+        const double due = pace_.Due(Now(), pace_.Painted(raster_.PixelsPainted()));
         if (!paced_) {
             if (Now() - lastYield_ > kMaxBusySeconds) YieldTurn();
         } else if (due > Now()) {
@@ -92,35 +78,35 @@ void PageHost::PumpEvents() {
     while (ended_) host_web_wait_frame();
 }
 
-void PageHost::KeepAnswering() {
+void Platform::KeepAnswering() {
     if (Now() - lastYield_ > kMaxBusySeconds) YieldTurn();
 }
 
-void PageHost::Idle() {
+void Platform::Idle() {
     if (ended_) return;
     PresentNow();
     YieldFrame();
     RunHeld();
 }
 
-void PageHost::YieldFrame() {
+void Platform::YieldFrame() {
     host_web_wait_frame();
     lastYield_ = Now();
 }
 
-void PageHost::YieldTurn() {
+void Platform::YieldTurn() {
     host_web_wait_turn();
     lastYield_ = Now();
 }
 
-void PageHost::Beep() { host_web_beep(); }
+void Platform::Beep() { host_web_beep(); }
 
-void PageHost::EndProgram() {
+void Platform::EndProgram() {
     ended_ = true;
-    held_.clear();
+    held_.Clear();
 }
 
-void PageHost::PresentNow() {
+void Platform::PresentNow() {
     const int width = raster_.Width(), height = raster_.Height();
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (mirror_.size() != pixels) mirror_.assign(pixels, 0xFF000000u);
@@ -142,17 +128,5 @@ void PageHost::PresentNow() {
     }
     host_web_present(mirror_.data(), width, height, sent_.data(), static_cast<int>(rects_.size()));
 }
-
-void PageTimer::SetEnabled(bool enabled) {
-    enabled_ = enabled;
-    Restart();
-}
-
-void PageTimer::SetInterval(int ms) {
-    interval_ = ms;
-    Restart();
-}
-
-void PageTimer::Restart() { host_web_timer(id_, enabled_ ? 1 : 0, std::max(interval_, 0)); }
 
 }  // namespace host::web

@@ -1,12 +1,10 @@
 #pragma once
-// The browser side of the drawing host:
-//   PageHost     the pump, the held events, the presents to the <canvas>, the
-//                beep and the end of the program (the Qt side: host/qt/canvas.h's
-//                Platform and Canvas)
-//   PageTimer    Timer1 (the Qt side: GuardedTimer)
-//   AnswerCode   a command's answer as the page reads it (host/input.h)
-//   Now          the page's clock (the Qt side: SteadyClock)
-// The page's half of these is host/web/host.js.
+// The browser host's platform (in the window: host/qt/platform.h, the same name):
+//   Platform   the pump, the held events (host/held_events.h), the presents to
+//              the <canvas> at the pace of an ideal host (host/pace.h), the
+//              beep and the end of the program (in the window, the presents
+//              go through host/qt/canvas.h's Canvas)
+// The page's half of it is host/web/host.js.
 //
 // The engines run unchanged inside a page: their loops block and pump, so each
 // timer tick runs as an asynchronous call (Asyncify) that the pump suspends
@@ -14,31 +12,21 @@
 // never enter the engine while a tick is suspended: their handlers wait for
 // the next pump, in order, as a desktop window's pending events do. What is
 // painted reaches the <canvas> at most once per animation frame, only the
-// painted region, at the pace of an ideal host (host/pace.h), so a reveal
-// takes the same time here as in the window.
+// painted region, so a reveal takes the same time here as in the window.
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "host/held_events.h"
 #include "host/host.h"
-#include "host/input.h"
 #include "host/pace.h"
 
 namespace host::web {
 
-// Seconds on the page's monotonic clock (performance.now).
-double Now();
-
-// A command's answer as the page's forwardKeys reads it: taken, plus twice
-// the action it carries out.
-inline int AnswerCode(host::input::Answer answer) {
-    return (answer.taken ? 1 : 0) | static_cast<int>(answer.action) << 1;
-}
-
-class PageHost {
+class Platform {
 public:
-    explicit PageHost(Raster& raster) : raster_(raster) {}
+    explicit Platform(Raster& raster) : raster_(raster) {}
 
     Raster& Surface() noexcept { return raster_; }
 
@@ -76,7 +64,7 @@ public:
     // Seconds the last tick took, and what an ideal host of the same pace
     // would have taken for its pump points (for the benchmarks).
     double TickSeconds() const noexcept { return tickSeconds_; }
-    double IdealTickSeconds() const noexcept { return idealSeconds_; }
+    double IdealTickSeconds() const noexcept { return pace_.IdealSeconds(); }
 
 private:
     // The page runs meanwhile: until its next animation frame, or for one
@@ -86,40 +74,19 @@ private:
     void RunHeld();
 
     Raster& raster_;
-    Pace pace_;
-    std::uint64_t pixelsAtLastPump_ = 0;
+    PumpPace pace_;
     double lastYield_ = 0;
     bool inTick_ = false;
     bool paced_ = true;
     bool ended_ = false;
     long long paintedTicks_ = 0;
     double tickSeconds_ = 0;
-    double idealSeconds_ = 0;
-    std::vector<std::function<void()>> held_;
+    HeldEvents held_;
     // The canvas's copy of the raster, in its byte order (RGBA), and the
     // painted rectangles as x, y, width, height.
     std::vector<std::uint32_t> mirror_;
     std::vector<PixelRect> rects_;
     std::vector<std::int32_t> sent_;
-};
-
-// Timer1 in a page: the page schedules the ticks (a browser timer) and calls
-// back into the program, which runs PageHost::Tick. Setting the interval or
-// enabling it starts the count again, as a desktop timer does.
-class PageTimer final : public host::Timer {
-public:
-    // id names the timer to the page, which passes it back with each tick.
-    explicit PageTimer(int id) : id_(id) {}
-    void SetEnabled(bool enabled) override;
-    bool Enabled() const override { return enabled_; }
-    void SetInterval(int ms) override;
-    int Interval() const override { return interval_; }
-
-private:
-    void Restart();
-    int id_;
-    bool enabled_ = false;
-    int interval_ = 1;
 };
 
 }  // namespace host::web
