@@ -42,7 +42,8 @@ const std::string& PageInfoText() {
             " CLICK or TAP, or press a key:",
             "",
             "  Right button, long press, Enter or Space:",
-            "     Show/Hide this Info (start/stop the images)",
+            "     Show/Hide this Info (start/stop the images);",
+            "     a tap on this Info starts them too",
             "",
             "  Left button, tap, P:",
             "     Pause/Continue after current image",
@@ -117,8 +118,10 @@ Answer Commands::Key(const host::input::KeyPress& press) const {
 
 Answer Commands::Pointer(host::input::Pointer pointer) const {
     switch (pointer) {
-        case host::input::Pointer::Left:
         case host::input::Pointer::Tap:
+            if (infoShown_ && infoShown_()) return Do(Command::StartStop);
+            return Do(Command::PauseAfterImage);
+        case host::input::Pointer::Left:
             return Do(Command::PauseAfterImage);
         case host::input::Pointer::Right:
         case host::input::Pointer::LongPress:

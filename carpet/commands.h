@@ -4,7 +4,8 @@
 // (host/input.h) and carries out the action returned; the engine's mouse
 // events go through `press`, the host's way of delivering a window event.
 //
-//   left button, a tap          pause after the current image / go on
+//   left button, a tap          pause after the current image / go on (a tap
+//                               on the info text starts the images)
 //   right button, a long press  start / stop (the info text)
 //   middle button               longer pauses between images
 //   S, Shift+S, Ctrl+S          save the picture (once while held)
@@ -53,7 +54,10 @@ const std::string& PageInfoText();
 class Commands {
 public:
     // press(button): Form_MouseDown with 1 left, 2 right, 4 middle.
-    explicit Commands(std::function<void(int)> press) : press_(std::move(press)) {}
+    // infoShown: whether the info text covers the window; a tap on it starts
+    // the images (a first tap should not only beep), elsewhere it pauses.
+    explicit Commands(std::function<void(int)> press, std::function<bool()> infoShown = {})
+        : press_(std::move(press)), infoShown_(std::move(infoShown)) {}
 
     host::input::Answer Key(const host::input::KeyPress& press) const;
     host::input::Answer Pointer(host::input::Pointer pointer) const;
@@ -61,6 +65,7 @@ public:
 
 private:
     std::function<void(int)> press_;
+    std::function<bool()> infoShown_;
 };
 
 }  // namespace carpet

@@ -85,7 +85,7 @@ class PageWindow final : public MemoryWindow {
 public:
     PageWindow(int width, int height)
         : MemoryWindow(width, height), host_(MemoryWindow::Surface()), timer_(kTimer1), engine_(*this, random_),
-          commands_([this](int button) { MouseDown(button); }) {
+          commands_([this](int button) { MouseDown(button); }, [this] { return TextVisible(); }) {
         MemoryWindow::SetTextVisible(true);
     }
 

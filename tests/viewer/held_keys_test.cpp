@@ -225,6 +225,16 @@ TEST(HeldKeys, PointersPressTheEnginesButtons) {
     EXPECT_EQ(z.Do(viewer::Command::Record).action, Action::Record);
     EXPECT_TRUE(z.Paused());
     EXPECT_EQ(pressed.size(), 5u);
+
+    // A tap on the info text starts the images, as a long press does; the
+    // mouse's left button keeps its own command there.
+    bool infoShown = true;
+    pressed.clear();
+    const carpet::Commands page([&](int button) { pressed.push_back(button); }, [&] { return infoShown; });
+    for (const P p : {P::Tap, P::Left}) page.Pointer(p);
+    infoShown = false;
+    page.Pointer(P::Tap);
+    EXPECT_EQ(pressed, (std::vector<int>{2, 1, 1}));
 }
 
 // weaver's address, by the tool's rules and with its messages; malformed

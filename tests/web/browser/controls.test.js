@@ -96,7 +96,7 @@ test("weaver from the keyboard alone: every command by its key, then by the tool
 
     // The toolbar by Tab and Enter: each button with a visible focus.
     const ids = await page.$$eval("#toolbar button", (b) => b.map((e) => e.id));
-    assert.deepEqual(ids, ["start-stop", "pause", "save", "share", "full-screen", "help"]);
+    assert.deepEqual(ids, ["start-stop", "pause", "save", "share", "record", "full-screen", "help"]);
     for (const id of ids) {
         await page.keyboard.press("Tab");
         assert.equal(await focused(page), id);
@@ -110,6 +110,12 @@ test("weaver from the keyboard alone: every command by its key, then by the tool
         if (id === "pause") await until(page, (n) => Module.host.beeps > n, was.beeps);
         if (id === "save") await until(page, () => /saved MORVA-/.test(document.getElementById("message").textContent));
         if (id === "share") await until(page, () => /weaver\.html#seed=\d+&size=\d+x\d+/.test(document.getElementById("message").textContent));
+        if (id === "record") {
+            await until(page, () => document.body.dataset.recording === "on");
+            await page.waitForTimeout(500);
+            await page.keyboard.press("Enter");
+            await until(page, () => document.body.dataset.recording === "off");
+        }
         if (id === "full-screen") assert.equal(await fullScreen(), 2);
         if (id === "help") {
             await until(page, () => !document.getElementById("help-dialog").hidden);
@@ -137,7 +143,7 @@ test("Zembrano from the keyboard alone: every command by its key and by the tool
     await page.keyboard.press(" ");
     await until(page, () => document.body.dataset.paused === "true");
     const ids = await page.$$eval("#toolbar button, #toolbar select", (b) => b.map((e) => e.id));
-    assert.deepEqual(ids, ["pause", "step", "save-png", "save-svg", "share", "full-screen", "help", "line-width", "font-scale"]);
+    assert.deepEqual(ids, ["pause", "step", "save-png", "save-svg", "share", "record", "full-screen", "help", "line-width", "font-scale"]);
     for (const id of ids) {
         await page.focus("#" + id);
         const pumps = (await state()).pumps;
@@ -161,6 +167,12 @@ test("Zembrano from the keyboard alone: every command by its key and by the tool
         if (id === "save-png") await until(page, () => /saved zembrano_.*\.png/.test(document.getElementById("message").textContent));
         if (id === "save-svg") await until(page, () => /saved zembrano_.*\.svg/.test(document.getElementById("message").textContent));
         if (id === "share") await until(page, () => /zembrano\.html#speed=/.test(document.getElementById("message").textContent));
+        if (id === "record") {
+            await until(page, () => document.body.dataset.recording === "on");
+            await page.waitForTimeout(500);
+            await page.keyboard.press("Enter");
+            await until(page, () => document.body.dataset.recording === "off");
+        }
         if (id === "full-screen") assert.equal(await fullScreen(), 1);
         if (id === "help") {
             await until(page, () => !document.getElementById("help-dialog").hidden);
@@ -173,7 +185,7 @@ test("Zembrano from the keyboard alone: every command by its key and by the tool
     assert.match(page.url(), /line-width=3&font-scale=2\b/);
     assert.equal(await page.$eval("#font-scale", (e) => e.value), "2");
     assert.ok(await page.evaluate(() => parseFloat(getComputedStyle(document.getElementById("labels")).fontSize)) > 14);
-    assert.deepEqual(page.downloads.length, 2);
+    assert.deepEqual(page.downloads.length, 3);  // PNG, SVG and the recording
     await close(page);
 });
 

@@ -93,7 +93,12 @@ test("after the first visit a page opens and runs without the network", async ()
 test("axe-core finds nothing in the states the pages open in", async () => {
     const states = [
         ["weaver", "", null],
-        ["weaver", "", async (p) => { await p.mouse.click(100, 100, { button: "right" }); }],
+        // The images run; the toolbar has faded out (axe would catch it half faded).
+        ["weaver", "", async (p) => {
+            await p.mouse.click(100, 100, { button: "right" });
+            await p.waitForFunction(() => document.getElementById("toolbar").classList.contains("faded"), null, { timeout: 30000 });
+            await p.waitForTimeout(600);
+        }],
         ["weaver", "#seed=777&size=320x200", null],
         ["weaver", "#seed=7&size=2400x1800", async (p) => { await p.waitForSelector("#progress:not([hidden])"); }],
         ["zembrano", "", null],

@@ -242,6 +242,15 @@ test("on a touch screen a long press is the right button alone and a tap the lef
     assert.equal(await page.isVisible("#info"), false);
     assert.deepEqual(page.problems, []);
     await page.context().close();
+
+    // A first tap, on the info text, starts the images rather than only beep.
+    const fresh = await open("#seed=5", { width: 200, height: 120, touch: true });
+    await fresh.tap("#stage", { position: { x: 50, y: 50 } });
+    await images(fresh, 1);
+    assert.equal(await fresh.isVisible("#info"), false);
+    assert.equal(await fresh.evaluate(() => Module.host.beeps), 0);
+    assert.deepEqual(fresh.problems, []);
+    await fresh.context().close();
 });
 
 // Each present hands the canvas what is painted: afterwards the canvas holds
