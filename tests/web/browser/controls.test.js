@@ -111,10 +111,14 @@ test("weaver from the keyboard alone: every command by its key, then by the tool
         if (id === "save") await until(page, () => /saved MORVA-/.test(document.getElementById("message").textContent));
         if (id === "share") await until(page, () => /weaver\.html#seed=\d+&size=\d+x\d+/.test(document.getElementById("message").textContent));
         if (id === "record") {
+            const before = page.downloads.length;
             await until(page, () => document.body.dataset.recording === "on");
             await page.waitForTimeout(500);
             await page.keyboard.press("Enter");
             await until(page, () => document.body.dataset.recording === "off");
+            // The file comes once the encoder has finished, a little after the stop.
+            for (let i = 0; i < 300 && page.downloads.length === before; i++) await page.waitForTimeout(100);
+            assert.equal(page.downloads.length, before + 1, "the recording downloaded");
         }
         if (id === "full-screen") assert.equal(await fullScreen(), 2);
         if (id === "help") {
@@ -168,10 +172,14 @@ test("Zembrano from the keyboard alone: every command by its key and by the tool
         if (id === "save-svg") await until(page, () => /saved zembrano_.*\.svg/.test(document.getElementById("message").textContent));
         if (id === "share") await until(page, () => /zembrano\.html#speed=/.test(document.getElementById("message").textContent));
         if (id === "record") {
+            const before = page.downloads.length;
             await until(page, () => document.body.dataset.recording === "on");
             await page.waitForTimeout(500);
             await page.keyboard.press("Enter");
             await until(page, () => document.body.dataset.recording === "off");
+            // The file comes once the encoder has finished, a little after the stop.
+            for (let i = 0; i < 300 && page.downloads.length === before; i++) await page.waitForTimeout(100);
+            assert.equal(page.downloads.length, before + 1, "the recording downloaded");
         }
         if (id === "full-screen") assert.equal(await fullScreen(), 1);
         if (id === "help") {
