@@ -30,6 +30,18 @@ const message = (page) => page.textContent("#message");
 const until = (page, f, arg) => page.waitForFunction(f, arg, { timeout: 30000 });
 const beeps = (page) => page.evaluate(() => Module.host.beeps);
 
+// The focused record button has started a recording: Enter again stops it,
+// and its file comes once the encoder has finished, a little after the stop.
+async function recordThenStop(page) {
+    const before = page.downloads.length;
+    await until(page, () => document.body.dataset.recording === "on");
+    await page.waitForTimeout(500);
+    await page.keyboard.press("Enter");
+    await until(page, () => document.body.dataset.recording === "off");
+    for (let i = 0; i < 300 && page.downloads.length === before; i++) await page.waitForTimeout(100);
+    assert.equal(page.downloads.length, before + 1, "the recording downloaded");
+}
+
 // The help: open, named by its heading, modal, the focus inside and kept
 // there by Tab; Esc closes it and the focus goes back where it was.
 async function checkHelp(page, openKey, backTo) {
@@ -110,16 +122,7 @@ test("weaver from the keyboard alone: every command by its key, then by the tool
         if (id === "pause") await until(page, (n) => Module.host.beeps > n, was.beeps);
         if (id === "save") await until(page, () => /saved MORVA-/.test(document.getElementById("message").textContent));
         if (id === "share") await until(page, () => /weaver\.html#seed=\d+&size=\d+x\d+/.test(document.getElementById("message").textContent));
-        if (id === "record") {
-            const before = page.downloads.length;
-            await until(page, () => document.body.dataset.recording === "on");
-            await page.waitForTimeout(500);
-            await page.keyboard.press("Enter");
-            await until(page, () => document.body.dataset.recording === "off");
-            // The file comes once the encoder has finished, a little after the stop.
-            for (let i = 0; i < 300 && page.downloads.length === before; i++) await page.waitForTimeout(100);
-            assert.equal(page.downloads.length, before + 1, "the recording downloaded");
-        }
+        if (id === "record") await recordThenStop(page);
         if (id === "full-screen") assert.equal(await fullScreen(), 2);
         if (id === "help") {
             await until(page, () => !document.getElementById("help-dialog").hidden);
@@ -171,16 +174,7 @@ test("Zembrano from the keyboard alone: every command by its key and by the tool
         if (id === "save-png") await until(page, () => /saved zembrano_.*\.png/.test(document.getElementById("message").textContent));
         if (id === "save-svg") await until(page, () => /saved zembrano_.*\.svg/.test(document.getElementById("message").textContent));
         if (id === "share") await until(page, () => /zembrano\.html#speed=/.test(document.getElementById("message").textContent));
-        if (id === "record") {
-            const before = page.downloads.length;
-            await until(page, () => document.body.dataset.recording === "on");
-            await page.waitForTimeout(500);
-            await page.keyboard.press("Enter");
-            await until(page, () => document.body.dataset.recording === "off");
-            // The file comes once the encoder has finished, a little after the stop.
-            for (let i = 0; i < 300 && page.downloads.length === before; i++) await page.waitForTimeout(100);
-            assert.equal(page.downloads.length, before + 1, "the recording downloaded");
-        }
+        if (id === "record") await recordThenStop(page);
         if (id === "full-screen") assert.equal(await fullScreen(), 1);
         if (id === "help") {
             await until(page, () => !document.getElementById("help-dialog").hidden);
