@@ -14,11 +14,11 @@ constexpr host::input::HelpRow kHelp[] = {
     {"start or stop the images (hide or show the info)", "Start / stop", Named(Command::StartStop), "Enter, Space",
      "right button", "long press"},
     {"pause after this image, or go on", "Pause", Named(Command::PauseAfterImage), "P", "left button", "tap"},
-    {"wait 1 s or 5 s after each image", nullptr, Named(Command::LongerPauses), "", "middle button", ""},
+    {"wait 1 s or 5 s after each image", nullptr, Named(Command::LongerPauses), "W", "middle button", ""},
     {"save the carpet as PNG", "Save", Named(Command::SavePicture), "S, Ctrl+S", "", ""},
     {"copy the carpet", nullptr, Named(Command::CopyPicture), "Ctrl+C", "", ""},
     {"copy the address that makes this carpet again", nullptr, Named(Command::CopyAddress), "L", "", ""},
-    {"share the carpet's link", "Share", Named(Command::Share), "", "", ""},
+    {"share the carpet's link", "Share", Named(Command::Share), "Shift+L", "", ""},
     {"record what the page shows as a video, or stop", "Record", Named(Command::Record), "R", "", ""},
     {"full screen, or back", "Full screen", Named(Command::FullScreen), "F, F11 (Esc leaves)", "", ""},
     {"this help", "Help", Named(Command::ShowHelp), "H, ?", "", ""},
@@ -48,9 +48,10 @@ const std::string& PageInfoText() {
             "  Left button, tap, P:",
             "     Pause/Continue after current image",
             "",
-            "  Middle button: wait 1s/5s after each image",
+            "  Middle button, W: wait 1s/5s after each image",
             "",
             "  S: save picture (or Ctrl+S); Ctrl+C: copy",
+            "  L: copy this carpet's link; Shift+L: share it",
             "  R: record a video of the page, or stop",
             "  F: full screen; H or ?: every key and gesture",
             "",
@@ -105,12 +106,14 @@ Answer Commands::Key(const host::input::KeyPress& press) const {
         return host::input::Once(press, Action::SavePicture);
     if (press.key == K::C && mods == kControl) return host::input::Once(press, Action::CopyPicture);
     if (press.key == K::L && mods == 0) return host::input::Once(press, Action::CopyAddress);
+    if (press.key == K::L && mods == kShift) return host::input::Once(press, Action::Share);
     if (press.key == K::V && (mods == 0 || mods == kShift)) return host::input::Once(press, Action::SaveVideo);
     if (press.key == K::R && mods == 0) return host::input::Once(press, Action::Record);
     if (mods == 0 && press.focus == host::input::Focus::Window) {
         // Held, each presses its button once: repeats would switch back and forth.
         if (press.key == K::Enter || press.key == K::Space) return press.repeat ? Answer{true} : Do(Command::StartStop);
         if (press.key == K::P) return press.repeat ? Answer{true} : Do(Command::PauseAfterImage);
+        if (press.key == K::W) return press.repeat ? Answer{true} : Do(Command::LongerPauses);
     }
     if (const Answer help = host::input::HelpKey(press); help.taken) return help;
     return host::input::FullScreenKey(press);

@@ -29,6 +29,7 @@ enum class Key : int {
     H = 13,
     Question = 14,  // '?', with or without the Shift that types it
     R = 15,
+    W = 16,
 };
 
 // Modifier bits. Control stands for the platform's command key too (Cmd on

@@ -19,7 +19,7 @@ constexpr host::input::HelpRow kHelp[] = {
     {"save the frame as PNG", "Save PNG", Named(Command::SavePicture), "Ctrl+S", "", ""},
     {"save the frame as SVG", "Save SVG", Named(Command::SaveSvg), "Ctrl+Shift+S", "", ""},
     {"copy the frame", nullptr, Named(Command::CopyPicture), "Ctrl+C", "", ""},
-    {"share the lesson's link", "Share", Named(Command::Share), "", "", ""},
+    {"share the lesson's link", "Share", Named(Command::Share), "Shift+L", "", ""},
     {"record what the page shows as a video, or stop", "Record", Named(Command::Record), "R", "", ""},
     {"full screen, or back", "Full screen", Named(Command::FullScreen), "F, F11 (Esc leaves)", "", ""},
     {"this help", "Help", Named(Command::ShowHelp), "H, ?", "", ""},
@@ -81,6 +81,7 @@ Answer Playback::Key(const KeyPress& press) {
     if (press.key == K::C && mods == kControl) return host::input::Once(press, Action::CopyPicture);
     if (press.key == K::V && (mods == 0 || mods == kShift)) return host::input::Once(press, Action::SaveVideo);
     if (press.key == K::R && mods == 0) return host::input::Once(press, Action::Record);
+    if (press.key == K::L && mods == kShift) return host::input::Once(press, Action::Share);
     if (paused_) {
         int steps = 0;
         if (press.key == K::Period && mods == 0) steps = 1;

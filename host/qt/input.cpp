@@ -23,6 +23,7 @@ Key KeyOf(int key) {
         case Qt::Key_S: return Key::S;
         case Qt::Key_V: return Key::V;
         case Qt::Key_R: return Key::R;
+        case Qt::Key_W: return Key::W;
         case Qt::Key_F11: return Key::F11;
         case Qt::Key_Escape: return Key::Escape;
         case Qt::Key_Return:

@@ -109,7 +109,7 @@ function createPageHost(Module, canvas, onTimer) {
 const hostActions = { none: 0, savePicture: 1, saveSvg: 2, copyPicture: 3, copyAddress: 4, toggleFullScreen: 5,
                       leaveFullScreen: 6, record: 8, showHelp: 9, share: 10, restart: 11 };
 const hostKeys = { " ": 1, ArrowRight: 2, ".": 3, c: 4, C: 4, f: 5, F: 5, l: 6, L: 6, s: 7, S: 7, F11: 8, Escape: 9,
-                   Enter: 11, p: 12, P: 12, h: 13, H: 13, "?": 14, r: 15, R: 15 };
+                   Enter: 11, p: 12, P: 12, h: 13, H: 13, "?": 14, r: 15, R: 15, w: 16, W: 16 };
 
 // What has the focus: 2 a slider (it keeps its arrows), 1 another control
 // (it keeps its letters), 0 the page.

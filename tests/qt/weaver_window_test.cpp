@@ -57,6 +57,30 @@ TEST(WeaverWindow, MouseButtonsOverTheTextReachTheWindow) {
     EXPECT_FALSE(w.Timer().Enabled());
 }
 
+// The keys do what the buttons do, through the same commands: P the left
+// button's, W the middle's, Enter and Space the right's.
+TEST(WeaverWindow, KeysPressTheButtonsTheyName) {
+    WeaverWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::keyClick(&w, Qt::Key_P);
+    EXPECT_EQ(w.Engine().State().Running, 0);
+    EXPECT_EQ(w.Platform().BeepsRequested(), 1);
+    QTest::keyClick(&w, Qt::Key_W);
+    EXPECT_EQ(w.Engine().State().WaitMs, 5000);
+    QTest::keyClick(&w, Qt::Key_Return);
+    EXPECT_FALSE(w.Text1().isVisible());
+    EXPECT_TRUE(w.Timer().Enabled());
+    QTest::keyClick(&w, Qt::Key_Space);
+    EXPECT_TRUE(w.Text1().isVisible());
+    EXPECT_FALSE(w.Timer().Enabled());
+    QTest::keyClick(&w, Qt::Key_Enter);  // the keypad's
+    EXPECT_FALSE(w.Text1().isVisible());
+    // Modified, they are left to others.
+    QTest::keyClick(&w, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(w.Text1().isVisible());
+}
+
 // The window's client area in device pixels, from its own geometry.
 QSize DevicePixels(const QWidget& w) {
     const qreal dpr = w.devicePixelRatioF();

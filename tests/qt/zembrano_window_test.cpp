@@ -360,6 +360,25 @@ TEST_F(ZembranoWindow, InfoWindowIsShownHiddenAndRecreatedAfterItsCloseBox) {
     EXPECT_EQ(InfoButton().text(), "show Info");
 }
 
+// H and '?' open the window's help, its info, as the button does; again
+// they leave it open. Keys the window has no use for (the page's share) do nothing.
+TEST_F(ZembranoWindow, HelpKeysOpenTheInfo) {
+    for (const auto& [key, mods] : {std::pair{Qt::Key_H, Qt::NoModifier}, std::pair{Qt::Key_Question, Qt::ShiftModifier}}) {
+        SCOPED_TRACE(key);
+        QTest::keyClick(&form, key, mods);
+        ASSERT_NE(form.InfoWindow(), nullptr);
+        EXPECT_TRUE(form.InfoWindow()->isVisible());
+        QTest::keyClick(&form, key, mods);
+        EXPECT_TRUE(form.InfoWindow()->isVisible());
+        EXPECT_EQ(InfoButton().text(), "hide Info");
+        QTest::mouseClick(&InfoButton(), Qt::LeftButton);
+        EXPECT_FALSE(form.InfoWindow()->isVisible());
+    }
+    QTest::keyClick(&form, Qt::Key_L, Qt::ShiftModifier);
+    EXPECT_FALSE(form.InfoWindow()->isVisible());
+    EXPECT_EQ(ends, 0);
+}
+
 TEST_F(ZembranoWindow, InfoTextBoxFillsItsWindowInAFixedPitchFaceWithoutWrapping) {
     QTest::mouseClick(&InfoButton(), Qt::LeftButton);
     viewer::qt::FormHlp& info = *form.InfoWindow();

@@ -106,6 +106,9 @@ TEST(HeldKeys, DoWhatThePressDoesOnceOrOncePerDrawnStep) {
         {Program::Weaver, "?", Key::Question, kShift, false, true, {{Action::ShowHelp, 1}}, 0, 0},
         {Program::Zembrano, "H", Key::H, 0, false, true, {{Action::ShowHelp, 1}}, 0, 0},
         {Program::Zembrano, "?", Key::Question, 0, true, true, {{Action::ShowHelp, 1}}, 0, 0},
+        {Program::Weaver, "W", Key::W, 0, false, true, {}, 0, 0, {4}},
+        {Program::Weaver, "Shift+L", Key::L, kShift, false, true, {{Action::Share, 1}}, 0, 0},
+        {Program::Zembrano, "Shift+L", Key::L, kShift, false, true, {{Action::Share, 1}}, 0, 0},
     };
     for (const Held& h : table) {
         SCOPED_TRACE(h.name);
@@ -176,6 +179,7 @@ TEST(HeldKeys, EveryCommandIsInItsProgramsHelp) {
             if (r.label) labels.push_back(r.label);
             if (r.command < 0) continue;
             ASSERT_LT(r.command, commands);
+            EXPECT_TRUE(*r.keys) << "every command has a key";
             ++seen[r.command];
             EXPECT_TRUE(take(r.command).taken);
         }
@@ -197,7 +201,7 @@ TEST(HeldKeys, EveryCommandIsInItsProgramsHelp) {
     EXPECT_EQ(p.Do(viewer::Command::ShowHelp).action, Action::ShowHelp);
     // The page's info text names the keys beside the buttons, in the window's width.
     const std::string& info = carpet::PageInfoText();
-    for (const char* word : {"Enter", "Space", "P:", "tap", "long press", "H or ?", "Right button", "Left button"})
+    for (const char* word : {"Enter", "Space", "P:", "W:", "Shift+L", "tap", "long press", "H or ?", "Right button", "Left button"})
         EXPECT_NE(info.find(word), std::string::npos) << word;
     std::size_t from = 0;
     for (std::size_t end; (end = info.find("\r\n", from)) != std::string::npos || from < info.size(); from = end + 2) {

@@ -98,6 +98,9 @@ test("weaver from the keyboard alone: every command by its key, then by the tool
     await until(page, () => /saved MORVA-/.test(document.getElementById("message").textContent));
     await page.keyboard.press("l");
     await until(page, () => /#seed=\d+&size=/.test(document.getElementById("message").textContent));
+    await page.evaluate(() => { document.getElementById("message").textContent = ""; });
+    await page.keyboard.press("Shift+L");  // share: copied where there is no share sheet
+    await until(page, () => /weaver\.html#seed=\d+&size=\d+x\d+/.test(document.getElementById("message").textContent));
     await page.keyboard.press("f");
     assert.equal(await fullScreen(), 1);
     await checkHelp(page, "h", "BODY");
@@ -149,6 +152,8 @@ test("Zembrano from the keyboard alone: every command by its key and by the tool
     await checkHelpRows(page, "_zembrano_help", false);
     await page.keyboard.press(" ");
     await until(page, () => document.body.dataset.paused === "true");
+    await page.keyboard.press("Shift+L");
+    await until(page, () => /zembrano\.html#speed=/.test(document.getElementById("message").textContent));
     const ids = await page.$$eval("#toolbar button, #toolbar select", (b) => b.map((e) => e.id));
     assert.deepEqual(ids, ["pause", "step", "save-png", "save-svg", "share", "record", "full-screen", "help", "line-width", "font-scale"]);
     for (const id of ids) {
@@ -188,6 +193,26 @@ test("Zembrano from the keyboard alone: every command by its key and by the tool
     assert.equal(await page.$eval("#font-scale", (e) => e.value), "2");
     assert.ok(await page.evaluate(() => parseFloat(getComputedStyle(document.getElementById("labels")).fontSize)) > 14);
     assert.deepEqual(page.downloads.length, 3);  // PNG, SVG and the recording
+    await close(page);
+});
+
+test("Zembrano's toolbar fades in full screen only, and a move or a tap brings it back", async () => {
+    const page = await open("zembrano", "", { width: 1000, height: 760 });
+    const faded = () => page.evaluate(() => document.getElementById("toolbar").classList.contains("faded"));
+    await page.keyboard.press("f");  // the browser's own full screen, not a stand-in
+    await until(page, () => document.fullscreenElement !== null);
+    await until(page, () => document.getElementById("toolbar").classList.contains("faded"));
+    await page.mouse.move(200, 200);
+    assert.equal(await faded(), false, "a move brings it back");
+    await until(page, () => document.getElementById("toolbar").classList.contains("faded"));
+    await page.mouse.click(200, 200);  // a click on the drawing: back, and the click is the drawing's
+    assert.equal(await faded(), false, "a click brings it back");
+    // Esc is the browser's own there, which a script's key press does not reach.
+    await page.evaluate(() => document.exitFullscreen());
+    await until(page, () => document.fullscreenElement === null);
+    await page.mouse.move(300, 300);
+    await page.waitForTimeout(3600);  // longer than the fade's wait
+    assert.equal(await faded(), false, "out of full screen the toolbar stays");
     await close(page);
 });
 
