@@ -80,7 +80,7 @@ test("Zembrano at every profile: the drawing uncovered, half the page at least, 
 });
 
 test("weaver at every profile: the toolbar's targets are touch-sized and on screen, over a full-window carpet", async () => {
-    for (const p of profiles) {
+    for (const p of [...profiles, { name: "phone on its side", width: 844, height: 390, touch: true }]) {
         const page = await env.open("#seed=3", { width: p.width, height: p.height, touch: p.touch, program: "weaver" });
         await page.waitForFunction(() => document.querySelectorAll("#toolbar button").length > 0 && document.getElementById("canvas").width > 1);
         const what = `${p.name} (${p.width}x${p.height})`;
@@ -91,6 +91,31 @@ test("weaver at every profile: the toolbar's targets are touch-sized and on scre
         });
         checkToolbar(what, targets, p);
         assert.deepEqual(canvas, [p.width, p.height], `${what}: the carpet fills the window`);
+        // The info text: every column in its box at a readable size, every
+        // line there too or, on a touch screen, a finger's swipe away; the
+        // box over the window (a pixel beyond, as the window's text box).
+        const info = await page.evaluate(() => {
+            const e = document.getElementById("info");
+            const r = e.getBoundingClientRect(), style = getComputedStyle(e);
+            return { box: [r.left, r.top, r.right, r.bottom], wide: e.scrollWidth - e.clientWidth,
+                     tall: e.scrollHeight - e.clientHeight, font: parseFloat(style.fontSize),
+                     swiped: style.pointerEvents !== "none" && /pan-y|auto/.test(style.touchAction) && style.overflowY !== "hidden" };
+        });
+        assert.ok(info.box[0] >= 0 && info.box[1] >= 0 && info.box[2] <= p.width + 2 && info.box[3] <= p.height + 2, `${what}: info at ${info.box}`);
+        assert.ok(info.wide <= 1, `${what}: the info text is ${info.wide} px wider than its box`);
+        assert.ok(info.tall <= 1 || (p.touch && info.swiped), `${what}: the info text is ${info.tall} px taller than its box`);
+        if (info.tall > 1) {
+            // A swipe scrolls the info, and is no tap: the images have not started.
+            const cdp = await page.context().newCDPSession(page);
+            const at = (i) => [{ x: p.width / 2, y: p.height * 0.8 - i * 15 }];
+            await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at(0) });
+            for (let i = 1; i <= 10; i++) await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: at(i) });
+            await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+            await page.waitForFunction(() => document.getElementById("info").scrollTop > 0, null, { timeout: 10000 })
+                .catch(() => assert.fail(`${what}: a swipe did not scroll the info`));
+            assert.equal(await page.evaluate(() => document.getElementById("info").hidden), false, `${what}: the swipe was taken as a tap`);
+        }
+        assert.ok(info.font >= 10, `${what}: the info text at ${info.font} px`);
         assert.deepEqual(page.problems, []);
         await page.context().close();
     }
