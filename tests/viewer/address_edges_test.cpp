@@ -26,7 +26,9 @@ std::vector<std::string> WholeEdges(long long lo, long long hi) {
     std::vector<std::string> v = {std::to_string(lo), std::to_string(hi), std::to_string(lo - 1),
                                   std::to_string(hi + 1), "", "x", "1.0", "1e1", "+1", "01", "-0", " 1", "1 ",
                                   "99999999999999999999"};
-    if (lo < 0) v.push_back("-" + std::to_string(-lo) + "0");
+    // Appended in place: GCC 12 at -O3 takes `"-" + temporary` (an insert at
+    // the front of it) for an overlapping copy and warns (-Wrestrict).
+    if (lo < 0) v.push_back(std::string("-").append(std::to_string(-lo)).append("0"));
     return v;
 }
 
