@@ -2,8 +2,9 @@
 // one formula row per family, timed on one core. The same source is built
 // natively and to WebAssembly, so that bench/web/page_figures.js compares the
 // three (native, node, a chromium page) in one run. Prints one line a case:
-//   NAME MEDIAN_MS CELLMAX
-// and the grids' checksum, which must be the same in every build.
+//   NAME MEDIAN_MS CELLMAX FASTEST_MS
+// and the grids' checksum, which must be the same in every build. On a loaded
+// machine the fastest repetition is the one the other processes disturbed least.
 
 #include <algorithm>
 #include <chrono>
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
         std::sort(ms.begin(), ms.end());
         for (const std::int16_t cell : attempt.State().grid.Cells())
             checksum = (checksum ^ static_cast<std::uint16_t>(cell)) * 1099511628211ull;
-        std::printf("%s %.2f %.0f\n", c.name, ms[ms.size() / 2], static_cast<double>(attempt.State().CellMax));
+        std::printf("%s %.2f %.0f %.2f\n", c.name, ms[ms.size() / 2], static_cast<double>(attempt.State().CellMax), ms[0]);
     }
     std::printf("checksum %016llx\n", static_cast<unsigned long long>(checksum));
     return 0;

@@ -22,8 +22,8 @@ const carpets = Number(process.argv[3] || 6);
 function parse(text) {
     const out = {};
     for (const line of text.split("\n")) {
-        const [name, a, b] = line.trim().split(/\s+/);
-        if (name) out[name] = name === "checksum" ? a : { ms: Number(a), cellMax: Number(b) };
+        const [name, a, b, c] = line.trim().split(/\s+/);
+        if (name) out[name] = name === "checksum" ? a : { ms: Number(a), cellMax: Number(b), fastest: Number(c) };
     }
     return out;
 }
@@ -50,13 +50,16 @@ function parse(text) {
     const inPage = parse(pageText);
     await page.close();
 
+    // The fastest repetitions' ratio too: on a loaded machine it is the least disturbed.
     console.log("One full-HD attempt's cells, one core (median ms of " + repetitions + ")");
-    console.log("| case | native | node | node/native | page | page/native |");
-    console.log("|---|---|---|---|---|---|");
+    console.log("| case | native | node | node/native | page | page/native | fastest page/native |");
+    console.log("|---|---|---|---|---|---|---|");
     for (const name of Object.keys(native)) {
         if (name === "checksum") continue;
         const n = native[name].ms, j = node[name].ms, p = inPage[name].ms;
-        console.log(`| ${name} | ${n.toFixed(1)} | ${j.toFixed(1)} | ${(j / n).toFixed(2)} | ${p.toFixed(1)} | ${(p / n).toFixed(2)} |`);
+        const fastest = inPage[name].fastest / native[name].fastest;
+        console.log(`| ${name} | ${n.toFixed(1)} | ${j.toFixed(1)} | ${(j / n).toFixed(2)} | ${p.toFixed(1)} | ${(p / n).toFixed(2)} | ` +
+                    `${fastest.toFixed(2)} |`);
     }
     const same = native.checksum === node.checksum && node.checksum === inPage.checksum;
     console.log(`grids ${same ? "identical" : "DIFFERENT"} in the three builds (checksum ${native.checksum})\n`);
