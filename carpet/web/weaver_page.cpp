@@ -302,6 +302,16 @@ EMSCRIPTEN_KEEPALIVE int weaver_do(int command) {
     return host::web::AnswerCode(page->Input().Do(static_cast<carpet::Command>(command)));
 }
 
+// What every key press answers, for a page whose commands run in a worker
+// (host::web::KeyTableJson), and what any key answers while a large carpet
+// is made.
+EMSCRIPTEN_KEEPALIVE const char* weaver_keys() {
+    const carpet::Commands probe([](int) {});
+    return carpet::web::Text("{\"answers\":" +
+                             host::web::KeyTableJson([&](const host::input::KeyPress& p) { return probe.Key(p); }) +
+                             ",\"cancel\":" + std::to_string(carpet::web::CancelAnswer()) + "}");
+}
+
 // The help and the toolbar's buttons (host::input::HelpJson).
 EMSCRIPTEN_KEEPALIVE const char* weaver_help() { return carpet::web::Text(host::input::HelpJson(carpet::Help())); }
 
