@@ -79,13 +79,15 @@ test("a link's carpet equals weaver-render's PNG of the same seed and size, pixe
 
 test("the right button starts the images, the left pauses after the current one and continues", async () => {
     const page = await open("#seed=5", { width: 200, height: 120 });
+    // The engine hears the input at its next pump and the page shows the
+    // effect after that: each is waited for, within a bound.
     await page.mouse.click(50, 50, { button: "right" });
-    assert.equal(await page.isVisible("#info"), false);
+    await page.waitForSelector("#info", { state: "hidden", timeout: 5000 });
     await images(page, 2);
     const beeps = await page.evaluate(() => Module.host.beeps);
     await page.mouse.click(50, 50);
     const atPause = await shown(page);
-    assert.ok((await page.evaluate(() => Module.host.beeps)) > beeps, "pausing beeps");
+    await page.waitForFunction((b) => Module.host.beeps > b, beeps, { timeout: 5000 });
     await page.waitForTimeout(3000);
     // The image under way when clicked may still finish; no further one starts.
     const paused = await shown(page);
@@ -94,7 +96,7 @@ test("the right button starts the images, the left pauses after the current one 
     await images(page, paused + 1);
     // The right button brings the text back and stops.
     await page.mouse.click(50, 50, { button: "right" });
-    assert.equal(await page.isVisible("#info"), true);
+    await page.waitForSelector("#info", { state: "visible", timeout: 5000 });
     assert.deepEqual(page.problems, []);
     await page.context().close();
 });
