@@ -91,7 +91,7 @@
                                                      [m.hash, m.reduced, m.memory]));
                 large = link.large;
                 link.restart = Module.UTF8ToString(Module._weaver_restart_address());
-                // The help, the toolbar and which keys the commands take, from the engine's tables.
+                // The help, the toolbar, and what keys and commands answer, from the engine's tables.
                 post({ type: "ready", link, help: Module.UTF8ToString(Module._weaver_help()),
                        keys: JSON.parse(Module.UTF8ToString(Module._weaver_keys())) });
             } else if (m.type === "size") {
@@ -112,9 +112,11 @@
             } else if (m.type === "key") {
                 Module._weaver_key(m.key, m.modifiers, m.repeat, m.focus);  // the page has its answer from the table
                 state();
-            } else if (m.type === "pointer" || m.type === "do") {
-                const answer = m.type === "pointer" ? Module._weaver_pointer(m.which) : Module._weaver_do(m.command);
-                post({ type: "answer", answer });
+            } else if (m.type === "pointer") {
+                post({ type: "answer", answer: Module._weaver_pointer(m.which) });
+                state();
+            } else if (m.type === "do") {
+                Module._weaver_do(m.command);  // the page has its answer from the table
                 state();
             } else if (m.type === "picture") {
                 if (!Module._weaver_has_carpet()) return post({ type: "picture", id: m.id, none: true });
@@ -375,9 +377,12 @@
         engine.post({ type: "key", key, modifiers, repeat, focus });
         return progress.hidden ? keyTableAnswer(keys.answers, key, modifiers, repeat, focus) : keys.cancel;
     }, actions);
-    // A toolbar's button: its named command (carpet::Command).
+    // A toolbar's button: its named command (carpet::Command), whose answer
+    // the engine's table gives at once, in the button's gesture.
     function run(command) {
-        if (started) engine.post({ type: "do", command });
+        if (!started) return;
+        engine.post({ type: "do", command });
+        carryOutAction(keys.commands[command], actions);
     }
 
     // A new address in the same page: start again from it.
