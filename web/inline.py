@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Makes a page self-contained: its style sheet and scripts inlined, and the
-engine (built with its WebAssembly inlined) after them, so that it opens from
+engine (built with its WebAssembly inlined) among them, so that it opens from
 a file with no server."""
 import re
 import sys
@@ -14,17 +14,20 @@ def style(m):
     return "<style>\n" + (site / m.group(1)).read_text(encoding="utf-8") + "</style>"
 
 
-def inline(code):
+def inline(code, attributes=""):
     # A closing tag inside the code would end the element early.
-    return "<script>\n" + code.replace("</script", "<\\/script") + "\n</script>"
+    return "<script" + attributes + ">\n" + code.replace("</script", "<\\/script") + "\n</script>"
 
 
 def script(m):
-    code = inline((site / m.group(1)).read_text(encoding="utf-8"))
-    if m.group(2) == "data-engine":  # the page's own script loads the engine: here it follows inline
-        return code + "\n" + inline(engine.read_text(encoding="utf-8"))
-    if m.group(2) == "data-muxer":  # the recorder loads its muxer when it starts: here it comes first
-        return inline((site / m.group(3)).read_text(encoding="utf-8")) + "\n" + code
+    worker = " data-worker" if m.group(2) else ""  # the engine's worker runs it too (host/web/worker.js)
+    code = inline((site / m.group(1)).read_text(encoding="utf-8"), worker)
+    if m.group(3) == "data-engine":
+        # The page's own script runs the engine, on its thread or in a worker:
+        # here it lies before it inline, inert until then.
+        return inline(engine.read_text(encoding="utf-8"), ' type="text/x-engine"') + "\n" + code
+    if m.group(3) == "data-muxer":  # the recorder loads its muxer when it starts: here it comes first
+        return inline((site / m.group(4)).read_text(encoding="utf-8")) + "\n" + code
     return code
 
 
@@ -32,5 +35,5 @@ def script(m):
 # worker) would be requests for files that are not there.
 html = re.sub(r'<!-- site:.*?<!-- /site -->\n', '<link rel="icon" href="data:,">\n', html, flags=re.S)
 html = re.sub(r'<link rel="stylesheet" href="([^"]+)">', style, html)
-html = re.sub(r'<script src="([^"]+)"(?: (data-engine|data-muxer)="([^"]+)")?></script>', script, html)
+html = re.sub(r'<script src="([^"]+)"( data-worker)?(?: (data-engine|data-muxer)="([^"]+)")?></script>', script, html)
 out.write_text(html, encoding="utf-8")

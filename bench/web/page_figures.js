@@ -4,8 +4,12 @@
 //  2. full-HD carpets in weaver's page: each tick's time against what an ideal
 //     host of the same pace takes for its pump points (the window keeps to
 //     that pace), and the longest task on the page's main thread;
-//  3. the download size of each page, compressed.
-//   ./run bench web [repetitions] [carpets]
+//  3. the download size of each page, compressed;
+//  4. both pages in use at 1366x768 and full HD, weaver's with its engine in
+//     a worker and on the page's thread: the time from an input to the frame
+//     that shows its effect, the longest main-thread tasks while loading and
+//     while running, each next to its goal.
+//   ./run bench web [repetitions] [carpets] [seconds]
 "use strict";
 
 const { execFileSync } = require("child_process");
@@ -14,10 +18,12 @@ const path = require("path");
 const zlib = require("zlib");
 const root = path.resolve(__dirname, "../..");
 const { serve } = require(path.join(root, "web/serve"));
-const { launch } = require(path.join(root, "tests/web/browser/support"));
+const { launch, engineOf } = require(path.join(root, "tests/web/browser/support"));
 
 const repetitions = process.argv[2] || "5";
 const carpets = Number(process.argv[3] || 6);
+// How long the pages run with input at each size.
+const seconds = Number(process.argv[4] || 60);
 
 function parse(text) {
     const out = {};
@@ -52,7 +58,7 @@ function parse(text) {
 
     // The fastest repetitions' ratio too: on a loaded machine it is the least disturbed.
     console.log("One full-HD attempt's cells, one core (median ms of " + repetitions + ")");
-    console.log("| case | native | node | node/native | page | page/native | fastest page/native |");
+    console.log("| case | native | node | node/native | page | page/native (goal <= 1.5) | fastest page/native |");
     console.log("|---|---|---|---|---|---|---|");
     for (const name of Object.keys(native)) {
         if (name === "checksum") continue;
@@ -64,27 +70,89 @@ function parse(text) {
     const same = native.checksum === node.checksum && node.checksum === inPage.checksum;
     console.log(`grids ${same ? "identical" : "DIFFERENT"} in the three builds (checksum ${native.checksum})\n`);
 
-    console.log("Full-HD carpets in weaver's page (1920x1080 device pixels)");
-    console.log("| seed | tick (s) | ideal host (s) | ratio | longest task (ms) | longest task loading (ms) |");
-    console.log("|---|---|---|---|---|---|");
+    // Every task over 50 ms on the page's main thread, from before the page loads.
+    const watchTasks = () => {
+        window.tasks = [];
+        new PerformanceObserver((list) => {
+            for (const e of list.getEntries()) window.tasks.push([e.startTime, e.duration]);
+        }).observe({ type: "longtask", buffered: true });
+    };
+    // Loading and compiling the module come before the engine starts.
+    const longest = (page) => page.evaluate(() => ({
+        running: Math.max(0, ...window.tasks.filter(([start]) => start >= Module.startedAt).map(([, d]) => d)),
+        loading: Math.max(0, ...window.tasks.filter(([start]) => start < Module.startedAt).map(([, d]) => d)),
+    }));
+    const hosts = ["worker", "page"];
+    const query = (host) => (host === "page" ? "?host=page" : "");
+
+    console.log("Full-HD carpets in weaver's page (1920x1080 device pixels), the engine in a worker and on the page's thread");
+    console.log("| seed | host | tick (s) | ideal host (s) | ratio | longest task (ms, goal < 50) | loading (ms, goal < 50) |");
+    console.log("|---|---|---|---|---|---|---|");
     for (let seed = 1; seed <= carpets; seed++) {
-        page = await browser.newPage({ viewport: { width: 1920, height: 1080 } });
-        await page.addInitScript(() => {
-            window.tasks = [];
-            new PerformanceObserver((list) => {
-                for (const e of list.getEntries()) window.tasks.push([e.startTime, e.duration]);
-            }).observe({ type: "longtask", buffered: true });
-        });
-        await page.goto(server.url + `site/weaver.html#seed=${seed}&size=1920x1080`);
-        await page.waitForFunction(() => Number(document.body.dataset.images || 0) >= 1, null, { timeout: 120000 });
-        // Tasks once the engine runs: loading and compiling the module come before.
-        const r = await page.evaluate(() => ({
-            tick: Module._weaver_tick_seconds(), ideal: Module._weaver_ideal_seconds(),
-            longest: Math.max(0, ...window.tasks.filter(([start]) => start >= Module.startedAt).map(([, d]) => d)),
-            loading: Math.max(0, ...window.tasks.filter(([start]) => start < Module.startedAt).map(([, d]) => d)),
-        }));
-        console.log(`| ${seed} | ${r.tick.toFixed(2)} | ${r.ideal.toFixed(2)} | ${(r.tick / r.ideal).toFixed(2)} | ${r.longest.toFixed(0)} | ${r.loading.toFixed(0)} |`);
+        for (const host of hosts) {
+            page = await browser.newPage({ viewport: { width: 1920, height: 1080 } });
+            await page.addInitScript(watchTasks);
+            await page.goto(server.url + `site/weaver.html${query(host)}#seed=${seed}&size=1920x1080`);
+            await page.waitForFunction(() => Number(document.body.dataset.images || 0) >= 1, null, { timeout: 120000 });
+            const [tick, ideal] = await engineOf(page).evaluate(() => [Module._weaver_tick_seconds(), Module._weaver_ideal_seconds()]);
+            const t = await longest(page);
+            console.log(`| ${seed} | ${host} | ${tick.toFixed(2)} | ${ideal.toFixed(2)} | ${(tick / ideal).toFixed(2)} | ` +
+                        `${t.running.toFixed(0)} | ${t.loading.toFixed(0)} |`);
+            await page.close();
+        }
+    }
+
+    // The pages in use: the time from an input to the frame that shows its
+    // effect (the element the page changes for it), and the longest tasks.
+    async function inUse(name, address, [w, h], watched, act) {
+        page = await browser.newPage({ viewport: { width: w, height: h } });
+        await page.addInitScript(watchTasks);
+        await page.goto(server.url + "site/" + address);
+        await page.waitForFunction(() => window.Module && Module.host, null, { timeout: 120000 });
+        // A page that does not say when its engine started: from when its host is there.
+        await page.evaluate(() => { if (Module.startedAt === undefined) Module.startedAt = performance.now(); });
+        await page.evaluate((selector) => {
+            window.latencies = [];
+            let pressed = null;
+            for (const type of ["pointerdown", "keydown"])
+                window.addEventListener(type, (e) => { pressed = e.timeStamp; }, { capture: true });
+            new MutationObserver(() => {
+                if (pressed === null) return;
+                const at = pressed;
+                pressed = null;
+                requestAnimationFrame(() => window.latencies.push(performance.now() - at));
+            }).observe(document.querySelector(selector), { attributes: true, childList: true, subtree: true, characterData: true });
+        }, watched);
+        const end = Date.now() + seconds * 1000;
+        for (let i = 0; Date.now() < end; i++) {
+            await act(page, i);
+            await page.waitForTimeout(1500);
+        }
+        const l = (await page.evaluate(() => window.latencies)).sort((a, b) => a - b);
+        const t = await longest(page);
+        console.log(`| ${name} | ${w}x${h} | ${l.length ? l[l.length >> 1].toFixed(0) : "-"} | ` +
+                    `${l.length ? l[l.length - 1].toFixed(0) : "-"} | ${t.running.toFixed(0)} | ${t.loading.toFixed(0)} |`);
         await page.close();
+    }
+    console.log(`\nThe pages for ${seconds} s at each size with an input every 1.5 s: weaver's right button (the ` +
+                "info text shown and hidden), Zembrano's speed slider (arrow keys)");
+    console.log("| page (host) | size | input to frame, median (ms, goal: the window's) | worst (ms) | " +
+                "longest task running (ms, goal < 50) | loading (ms, goal < 50) |");
+    console.log("|---|---|---|---|---|---|");
+    // The browser's audio service started before, as a browser in use has it:
+    // else the first page measured pays for it at its first input (a second).
+    page = await browser.newPage();
+    await page.evaluate(() => new AudioContext().close());
+    await page.close();
+    for (const size of [[1366, 768], [1920, 1080]]) {
+        for (const host of hosts) {
+            await inUse(`weaver (${host})`, `weaver.html${query(host)}#seed=21`, size, "#info",
+                        (p) => p.mouse.click(100, 100, { button: "right" }));
+        }
+        await inUse("Zembrano (page)", "zembrano.html#speed=12&lorentz&tracing", size, "#panel", async (p, i) => {
+            await p.focus("#panel input[type=range]");
+            await p.keyboard.press(i % 2 ? "ArrowLeft" : "ArrowRight");
+        });
     }
     await browser.close();
     await server.close();
@@ -93,7 +161,7 @@ function parse(text) {
     const site = path.join(root, "build-web/site");
     for (const name of ["weaver", "zembrano"]) {
         if (!fs.existsSync(path.join(site, name + ".html"))) continue;
-        const files = [`${name}.html`, "style.css", "host.js", "png.js", "record.js", `${name}-page.js`, `${name}-engine.js`,
+        const files = [`${name}.html`, "style.css", "host.js", "png.js", "record.js", "worker.js", `${name}-page.js`, `${name}-engine.js`,
                        `${name}-engine.wasm`];
         let raw = 0, packed = 0;
         for (const f of files) {

@@ -5,9 +5,131 @@
 // The address is the page's state: #seed=N starts the sequence with seed N at
 // the window's size; #seed=N&size=WxH shows exactly the carpet weaver-render
 // writes and stops.
+// Two halves (host/web/worker.js): the engine's, which runs the module and
+// draws, in a worker that owns the canvas where the browser can; and the
+// page's, with the elements and the input.
 "use strict";
 
 (function () {
+    // The engine's half: the page's messages in, what the page shows out.
+    function engineSide(canvas, post) {
+        let started = false, ready = false, size = null, large = false;
+        const waiting = [];
+        // What the page shows by: after each image, each input and each new size.
+        const state = () => post({
+            type: "state", images: Module._weaver_images(), infoShown: Module._weaver_info_shown() === 1,
+            seed: Module._weaver_image_seed(), address: Module.UTF8ToString(Module._weaver_address()),
+            hasCarpet: Module._weaver_has_carpet() === 1,
+        });
+        const onTimer = startTicks(() => Module.ccall("weaver_tick", null, [], [], { async: true }), () => true, state);
+
+        var Module = (self.Module = {
+            noInitialRun: true,
+            print: (text) => console.log(text),
+            printErr: (text) => console.warn(text),
+            onAbort: (what) => post({ type: "say", text: "the page stopped: " + what, sticky: true }),
+            canvas,
+            page: {
+                text(visible, text, width, height) {
+                    post({ type: "text", visible: visible !== 0, text: text === null ? null : text.replace(/\r\n/g, "\n"),
+                           width, height });
+                },
+                // A large carpet on its way: 1 its pattern, 2 its drawing (done:
+                // 0..1); 0 shown or cancelled.
+                progress(phase, done) {
+                    large = phase !== 0;
+                    post({ type: "progress", phase, done });
+                },
+                // A link's carpet was left: the canvas takes the window's size.
+                link(shown) { post({ type: "link", shown: shown !== 0 }); },
+            },
+            onRuntimeInitialized() {
+                Module.host = createPageHost(Module, canvas, onTimer, {
+                    beep: () => post({ type: "beep" }),
+                    presented: (n) => post({ type: "presents", presents: n }),
+                });
+                ready = true;
+                for (const m of waiting.splice(0)) onEvent(m);
+            },
+        });
+
+        function begin() {
+            Module.startedAt = performance.now();
+            Module._weaver_start(size[0], size[1]);
+            started = true;
+            // The first fill, at once; a large carpet shows its progress instead.
+            if (!large) Module._weaver_snapshot();
+            // On the page's clock, whose origin a worker's does not share.
+            post({ type: "started", at: performance.timeOrigin + Module.startedAt });
+            state();
+        }
+
+        function fileStamp(d) {
+            const p = (n) => String(n).padStart(2, "0");
+            return `${d.getFullYear()}-${p(d.getMonth() + 1)}-${p(d.getDate())}-${p(d.getHours())}${p(d.getMinutes())}${p(d.getSeconds())}`;
+        }
+
+        // The carpet on screen as PNG, with the chunks that make it again, and its file name.
+        async function picture() {
+            const ptr = Module._weaver_snapshot();
+            const w = Module._weaver_width(), h = Module._weaver_height();
+            const rgba = Module.HEAPU8.slice(ptr, ptr + w * h * 4);
+            const raw = Module.HEAPU8.slice(Module._weaver_chunks(), Module._weaver_chunks() + Module._weaver_chunks_size());
+            const fields = new TextDecoder("latin1").decode(raw).split("\0");
+            const texts = [["Software", "weaver " + Module.UTF8ToString(Module._weaver_version())],
+                           ["Creation Time", pngCreationTime()]];
+            for (let i = 0; i + 1 < fields.length; i += 2) texts.push([fields[i], fields[i + 1]]);
+            const seed = Module._weaver_image_seed();
+            return { blob: await encodePng(rgba, w, h, texts), name: `MORVA-${fileStamp(new Date())}${seed >= 0 ? "-seed" + seed : ""}.png` };
+        }
+
+        function onEvent(m) {
+            if (!ready) return waiting.push(m);
+            if (m.type === "read") {
+                // The address goes to the engine as it stands; it reads it with weaver-render's rules.
+                const link = JSON.parse(Module.ccall("weaver_read", "string", ["string", "number", "number"],
+                                                     [m.hash, m.reduced, m.memory]));
+                large = link.large;
+                link.restart = Module.UTF8ToString(Module._weaver_restart_address());
+                // The help, the toolbar, and what keys and commands answer, from the engine's tables.
+                post({ type: "ready", link, help: Module.UTF8ToString(Module._weaver_help()),
+                       keys: JSON.parse(Module.UTF8ToString(Module._weaver_keys())) });
+            } else if (m.type === "size") {
+                const first = !size;
+                size = [m.width, m.height];
+                if (started) {
+                    Module._weaver_resize(m.width, m.height);
+                    state();
+                } else if (first && large) {
+                    // Its surface takes a while to set up: the progress is shown first.
+                    Module.page.progress(1, 0);
+                    requestAnimationFrame(() => setTimeout(begin, 0));
+                } else if (first) {
+                    begin();
+                }
+            } else if (!started) {
+                return;
+            } else if (m.type === "key") {
+                Module._weaver_key(m.key, m.modifiers, m.repeat, m.focus);  // the page has its answer from the table
+                state();
+            } else if (m.type === "pointer") {
+                post({ type: "answer", answer: Module._weaver_pointer(m.which) });
+                state();
+            } else if (m.type === "do") {
+                Module._weaver_do(m.command);  // the page has its answer from the table
+                state();
+            } else if (m.type === "picture") {
+                if (!Module._weaver_has_carpet()) return post({ type: "picture", id: m.id, none: true });
+                picture().then((p) => post({ type: "picture", id: m.id, blob: p.blob, name: p.name }),
+                               (e) => post({ type: "picture", id: m.id, error: e.message }));
+            }
+        }
+        return onEvent;
+    }
+
+    if (engineInWorker) return serveEngine(engineSide);
+
+    // The page's half.
     const stage = document.getElementById("stage");
     const canvas = document.getElementById("canvas");
     const info = document.getElementById("info");
@@ -18,9 +140,17 @@
     let pageTitle = baseTitle;
     const say = createSay(document.getElementById("message"), " - ", () => { document.title = pageTitle; });
     const toolbar = document.getElementById("toolbar");
-    let help = null;
+    let help = null, keys = null;
 
-    let link = null, images = 0, started = false, captioned = false;
+    // What the engine last told: its address, and its state after each image and input.
+    let link = null, started = false, captioned = false;
+    let shown = { images: 0, infoShown: true, seed: -1, address: "", hasCarpet: false };
+    // Where the engine runs in a worker, the page's Module is what the page
+    // knows of it: its beeps (the page sounds them) and presents.
+    const mirror = { beeps: 0, presents: 0 };
+    const sound = createSound();
+    const pictures = new Map();
+    let asked = 0;
 
     function layoutCanvas() {
         if (link && link.link) {
@@ -40,13 +170,6 @@
         }
     }
 
-    const onTimer = startTicks(() => Module.ccall("weaver_tick", null, [], [], { async: true }), () => true, () => {
-        images = Module._weaver_images();
-        // Images shown so far, for whoever drives the page.
-        document.body.dataset.images = images;
-        if (link.link && images > 0 && !captioned) showCaption();
-    });
-
     // What a link's carpet is, and that a click goes on: for a few seconds.
     function showCaption() {
         captioned = true;
@@ -54,88 +177,89 @@
         caption.hidden = false;  // it fades by itself (style.css)
     }
 
-    var Module = (window.Module = {
-        noInitialRun: true,
-        print: (text) => console.log(text),
-        printErr: (text) => console.warn(text),
-        onAbort: (what) => say("the page stopped: " + what, true),
-        page: {
-            text(visible, text, width, height) {
-                info.hidden = !visible;
-                if (text !== null) info.textContent = text.replace(/\r\n/g, "\n");
-                if (width >= 0) {
-                    info.style.width = width / devicePixelRatio + "px";
-                    info.style.height = height / devicePixelRatio + "px";
-                }
-            },
-            // A large carpet on its way: 1 its pattern, 2 its drawing (done:
-            // 0..1); 0 shown or cancelled.
-            progress(phase, done) {
-                progress.hidden = phase === 0;
-                if (phase === 0) return;
-                const bar = document.getElementById("progress-bar");
-                const label = `Making the carpet of seed ${link.seed} at ${link.width}x${link.height}: `;
-                if (phase === 1) {
-                    bar.removeAttribute("value");
-                    document.getElementById("progress-label").textContent = label + "its pattern";
-                } else {
-                    bar.value = Math.round(done * 100);
-                    document.getElementById("progress-label").textContent = label + `drawing, ${bar.value} %`;
-                }
-            },
-            // A link's carpet was left: the canvas takes the window's size.
-            link(shown) {
-                link.link = shown !== 0;
-                caption.hidden = true;
-                pageTitle = document.title = baseTitle;
-                layoutCanvas();
-            },
-        },
-        onRuntimeInitialized() {
-            Module.host = createPageHost(Module, canvas, onTimer);
-            // The help and the toolbar from the commands' table.
-            const rows = JSON.parse(Module.UTF8ToString(Module._weaver_help()));
-            help = createHelp(document.getElementById("help-dialog"), rows);
-            createToolbar(toolbar, rows, run);
-            const toggle = document.getElementById("toolbar-toggle");
-            toggle.addEventListener("click", () => {
-                toggle.setAttribute("aria-expanded", String(toolbar.classList.toggle("open")));
-            });
-            fadeToolbar(toolbar, () => document.fullscreenElement || (started && !Module._weaver_info_shown()));
-            // The address goes to the engine as it stands; it reads it with weaver-render's rules.
-            // What the page may take: a quarter of the device's memory, where the browser says.
-            const memory = navigator.deviceMemory ? navigator.deviceMemory * 2 ** 30 / 4 : 0;
-            const reduced = matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
-            link = JSON.parse(Module.ccall("weaver_read", "string", ["string", "number", "number"],
-                                           [location.hash, reduced, memory]));
-            if (link.link) pageTitle = document.title = `${baseTitle} - seed ${link.seed}`;
-            for (const e of link.errors) say(e, true);
-            let size = null;
-            const begin = () => {
-                Module.startedAt = performance.now();
-                Module._weaver_start(size[0], size[1]);
-                started = true;
-                // The first fill, at once; a large carpet shows its progress instead.
-                if (!link.large) Module._weaver_snapshot();
-            };
-            watchDeviceSize(stage, (w, h) => {
-                layoutCanvas();
-                const first = !size;
-                size = [w, h];
-                if (started) {
-                    Module._weaver_resize(w, h);
-                } else if (first && link.large) {
-                    // Its surface takes a while to set up: the progress is shown first.
-                    Module.page.progress(1, 0);
-                    requestAnimationFrame(() => setTimeout(begin, 0));
-                } else if (first) {
-                    begin();
-                }
-            });
-        },
-    });
+    function showProgress(phase, done) {
+        progress.hidden = phase === 0;
+        if (phase === 0) return;
+        const bar = document.getElementById("progress-bar");
+        const label = `Making the carpet of seed ${link.seed} at ${link.width}x${link.height}: `;
+        if (phase === 1) {
+            bar.removeAttribute("value");
+            document.getElementById("progress-label").textContent = label + "its pattern";
+        } else {
+            bar.value = Math.round(done * 100);
+            document.getElementById("progress-label").textContent = label + `drawing, ${bar.value} %`;
+        }
+    }
 
-    const pointer = (which) => { if (started) carryOutAction(Module._weaver_pointer(which), actions); };
+    // The engine's tables are here: the help, the toolbar, the keys; then the canvas's size.
+    function ready(m) {
+        link = m.link;
+        keys = m.keys;
+        const rows = JSON.parse(m.help);
+        help = createHelp(document.getElementById("help-dialog"), rows);
+        createToolbar(toolbar, rows, run);
+        const toggle = document.getElementById("toolbar-toggle");
+        toggle.addEventListener("click", () => {
+            toggle.setAttribute("aria-expanded", String(toolbar.classList.toggle("open")));
+        });
+        fadeToolbar(toolbar, () => document.fullscreenElement || (started && !shown.infoShown));
+        if (link.link) pageTitle = document.title = `${baseTitle} - seed ${link.seed}`;
+        for (const e of link.errors) say(e, true);
+        watchDeviceSize(stage, (w, h) => {
+            layoutCanvas();
+            engine.post({ type: "size", width: w, height: h });
+        });
+    }
+
+    function onMessage(m) {
+        if (m.type === "state") {
+            shown = m;
+            // Images shown so far, for whoever drives the page.
+            document.body.dataset.images = m.images;
+            if (link.link && m.images > 0 && !captioned) showCaption();
+        } else if (m.type === "presents") {
+            mirror.presents = m.presents;
+        } else if (m.type === "text") {
+            info.hidden = !m.visible;
+            shown.infoShown = m.visible;
+            if (m.text !== null) info.textContent = m.text;
+            if (m.width >= 0) {
+                info.style.width = m.width / devicePixelRatio + "px";
+                info.style.height = m.height / devicePixelRatio + "px";
+            }
+        } else if (m.type === "progress") {
+            showProgress(m.phase, m.done);
+        } else if (m.type === "link") {
+            link.link = m.shown;
+            caption.hidden = true;
+            pageTitle = document.title = baseTitle;
+            layoutCanvas();
+        } else if (m.type === "answer") {
+            carryOutAction(m.answer, actions);
+        } else if (m.type === "picture") {
+            pictures.get(m.id)(m);
+            pictures.delete(m.id);
+        } else if (m.type === "beep") {
+            mirror.beeps++;
+            sound.beep();
+        } else if (m.type === "say") {
+            say(m.text, m.sticky);
+        } else if (m.type === "ready") {
+            ready(m);
+        } else if (m.type === "started") {
+            started = true;
+            if (engine.inWorker) window.Module = { host: mirror };
+            // For the benchmarks: loading ends here, on the page's clock.
+            window.Module.startedAt = m.at - performance.timeOrigin;
+        }
+    }
+
+    const engine = startEngine({ canvas, engine: document.currentScript.dataset.engine, engineSide, onMessage });
+    // What the page may take: a quarter of the device's memory, where the browser says.
+    engine.post({ type: "read", hash: location.hash, memory: navigator.deviceMemory ? navigator.deviceMemory * 2 ** 30 / 4 : 0,
+                  reduced: matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0 });
+
+    const pointer = (which) => { if (started) engine.post({ type: "pointer", which }); };
     stage.addEventListener("contextmenu", (e) => e.preventDefault());
     // Mouse buttons as in the window; on a touch screen a tap and a long
     // press, which the commands take as the left and the right button.
@@ -171,55 +295,43 @@
         return `${d.getFullYear()}-${p(d.getMonth() + 1)}-${p(d.getDate())}-${p(d.getHours())}${p(d.getMinutes())}${p(d.getSeconds())}`;
     }
 
-    // The carpet on screen as PNG, with the chunks that make it again, and its file name.
-    async function picture() {
-        const ptr = Module._weaver_snapshot();
-        const w = Module._weaver_width(), h = Module._weaver_height();
-        const rgba = Module.HEAPU8.slice(ptr, ptr + w * h * 4);
-        const raw = Module.HEAPU8.slice(Module._weaver_chunks(), Module._weaver_chunks() + Module._weaver_chunks_size());
-        const fields = new TextDecoder("latin1").decode(raw).split("\0");
-        const texts = [["Software", "weaver " + Module.UTF8ToString(Module._weaver_version())],
-                       ["Creation Time", pngCreationTime()]];
-        for (let i = 0; i + 1 < fields.length; i += 2) texts.push([fields[i], fields[i + 1]]);
-        return { blob: await encodePng(rgba, w, h, texts), name: fileName("png") };
+    // The carpet on screen as PNG, with the chunks that make it again, made
+    // by the engine's half: { blob, name }, { none } before any carpet.
+    function picture() {
+        return new Promise((resolve) => {
+            pictures.set(++asked, resolve);
+            engine.post({ type: "picture", id: asked });
+        });
     }
 
     function fileName(ext) {
-        const seed = Module._weaver_image_seed();
-        return `MORVA-${fileStamp(new Date())}${seed >= 0 ? "-seed" + seed : ""}.${ext}`;
+        return `MORVA-${fileStamp(new Date())}${shown.seed >= 0 ? "-seed" + shown.seed : ""}.${ext}`;
     }
 
     async function save() {
-        if (!Module._weaver_has_carpet()) return say("no carpet on screen yet");
-        try {
-            const p = await picture();
-            downloadBlob(p.blob, p.name);
-            say("saved " + p.name);
-        } catch (e) {
-            say("cannot save: " + e.message);
-        }
+        const p = await picture();
+        if (p.none) return say("no carpet on screen yet");
+        if (p.error) return say("cannot save: " + p.error);
+        downloadBlob(p.blob, p.name);
+        say("saved " + p.name);
     }
 
-    async function copy() {
-        if (!Module._weaver_has_carpet()) return say("no carpet on screen yet");
-        try {
-            const p = await picture();
-            await navigator.clipboard.write([new ClipboardItem({ "image/png": p.blob })]);
-            say("copied the picture");
-        } catch (e) {
-            say("cannot copy: " + e.message);
-        }
+    function copy() {
+        if (!shown.hasCarpet) return say("no carpet on screen yet");
+        // The clipboard takes the picture to come, while the key's gesture still counts.
+        const blob = picture().then((p) => (p.blob ? p.blob : Promise.reject(new Error(p.error || "no carpet on screen yet"))));
+        navigator.clipboard.write([new ClipboardItem({ "image/png": blob })])
+            .then(() => say("copied the picture"), (e) => say("cannot copy: " + e.message));
     }
 
     // The address that makes the carpet on screen again.
     function address() {
-        const made = Module.UTF8ToString(Module._weaver_address());
-        return made ? shareableAddress(made) : null;
+        return shown.address ? shareableAddress(shown.address) : null;
     }
 
     // Starts the page again from the address the engine gives (a cancelled large carpet).
     function restart() {
-        location.hash = Module.UTF8ToString(Module._weaver_restart_address());
+        location.hash = link.restart;
     }
 
     function copyAddress() {
@@ -236,13 +348,14 @@
         shareLink(note ? text : text.replace(/#$/, ""), document.title, (said, sticky) => say(note + said, sticky));
     }
 
-    // Recording what the canvas shows (host/web/record.js), with the toolbar's button.
+    // Recording what the canvas shows (host/web/record.js), with the toolbar's
+    // button; the page's canvas shows what the worker draws.
     let recorder = null;
     function record() {
         if (!recorder)
             recorder = createRecorder({
                 source: () => ({ canvas, width: canvas.width, height: canvas.height }),
-                changes: () => Module.host.presents,
+                changes: () => window.Module.host.presents,
                 name: fileName,
                 comment: () => (address() || { address: "" }).address,
                 say,
@@ -256,14 +369,22 @@
                       [hostActions.copyAddress]: copyAddress, [hostActions.record]: record,
                       [hostActions.restart]: restart, [hostActions.showHelp]: () => help && help.open(),
                       [hostActions.share]: share, [hostActions.leaveFullScreen]: () => help !== null && help.close() };
-    forwardKeys((key, mods, repeat, focus) => (started ? Module._weaver_key(key, mods, repeat, focus) : 0), actions);
-    // A toolbar's button: its named command (carpet::Command).
+    // Whether the page takes a key it must know at once: the engine's table
+    // says, or while a large carpet is made, that any key cancels it; the
+    // engine hears the key too.
+    forwardKeys((key, modifiers, repeat, focus) => {
+        if (!started) return 0;
+        engine.post({ type: "key", key, modifiers, repeat, focus });
+        return progress.hidden ? keyTableAnswer(keys.answers, key, modifiers, repeat, focus) : keys.cancel;
+    }, actions);
+    // A toolbar's button: its named command (carpet::Command), whose answer
+    // the engine's table gives at once, in the button's gesture.
     function run(command) {
-        if (started) carryOutAction(Module._weaver_do(command), actions);
+        if (!started) return;
+        engine.post({ type: "do", command });
+        carryOutAction(keys.commands[command], actions);
     }
 
     // A new address in the same page: start again from it.
     window.addEventListener("hashchange", () => location.reload());
-
-    loadEngine(document.currentScript, say);
 })();

@@ -302,6 +302,20 @@ EMSCRIPTEN_KEEPALIVE int weaver_do(int command) {
     return host::web::AnswerCode(page->Input().Do(static_cast<carpet::Command>(command)));
 }
 
+// What every key press and every named command answers, for a page whose
+// commands run in a worker (host::web::KeyTableJson), and what any key
+// answers while a large carpet is made.
+EMSCRIPTEN_KEEPALIVE const char* weaver_keys() {
+    const carpet::Commands probe([](int) {});
+    std::string commands;
+    for (int c = 0; c <= static_cast<int>(carpet::Command::Share); ++c)
+        commands += (c ? "," : "") + std::to_string(host::web::AnswerCode(probe.Do(static_cast<carpet::Command>(c))));
+    return carpet::web::Text("{\"answers\":" +
+                             host::web::KeyTableJson([&](const host::input::KeyPress& p) { return probe.Key(p); }) +
+                             ",\"commands\":[" + commands + "],\"cancel\":" +
+                             std::to_string(carpet::web::CancelAnswer()) + "}");
+}
+
 // The help and the toolbar's buttons (host::input::HelpJson).
 EMSCRIPTEN_KEEPALIVE const char* weaver_help() { return carpet::web::Text(host::input::HelpJson(carpet::Help())); }
 

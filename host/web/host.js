@@ -1,7 +1,9 @@
 // The page's side of the browser host, shared by both programs' pages:
 //   createPageHost   what host/web/platform.cpp calls as Module.host: the
 //                    canvas that shows the raster, the frames and turns a
-//                    suspended tick waits for, the timers, the beep
+//                    suspended tick waits for, the timers, the beep; on the
+//                    page's thread or in a worker (host/web/worker.js)
+//   createSound      the page's speaker, for the beep
 //   forwardKeys      raw keys to the engine's commands (host/input.h)
 //   carryOutAction   the platform actions a command answers with; full screen
 //   startTicks       Timer1's ticks into the engine, one at a time
@@ -11,26 +13,20 @@
 //   watchDeviceSize  an element's size in device pixels
 // Every call from the page into the engine's input goes through the
 // functions the pages pass to forwardKeys and startTicks, or their pointer
-// and control handlers: the one place a worker would carry them across.
+// and control handlers: where a worker carries them across.
 "use strict";
 
-function createPageHost(Module, canvas, onTimer) {
+// canvas: an element, or an offscreen canvas in a worker, which has no
+// speaker: there tell.beep() has the page sound it, and tell.presented(n)
+// tells it of each present.
+function createPageHost(Module, canvas, onTimer, tell = {}) {
     const context = canvas.getContext("2d", { alpha: false });
     let image = null, imageBuffer = null, imagePtr = 0;
     const timers = new Map();
     const turn = new MessageChannel();
     const turnWaiters = [];
     turn.port1.onmessage = () => { const resolve = turnWaiters.shift(); if (resolve) resolve(); };
-    let audio = null, lastBeep = -1e9;
-
-    // Browsers let a page make sound only after a user gesture.
-    const unlockAudio = () => {
-        if (!audio && (window.AudioContext || window.webkitAudioContext))
-            audio = new (window.AudioContext || window.webkitAudioContext)();
-        if (audio && audio.state === "suspended") audio.resume();
-    };
-    for (const type of ["pointerdown", "keydown", "touchend"])
-        window.addEventListener(type, unlockAudio, { capture: true, passive: true });
+    const sound = tell.beep ? null : createSound();
 
     const host = {
         // rgba: the raster's pixels as bytes R, G, B, A; rects: x, y, width,
@@ -62,9 +58,14 @@ function createPageHost(Module, canvas, onTimer) {
                 for (let i = 0; i < 4 * count; i += 4) context.putImageData(image, 0, 0, r[i], r[i + 1], r[i + 2], r[i + 3]);
             }
             host.presents++;
+            if (tell.presented) tell.presented(host.presents);
         },
         presents: 0,
-        nextFrame() { return new Promise((resolve) => requestAnimationFrame(() => resolve())); },
+        // A worker may lack animation frames: then a 60th of a second.
+        nextFrame() {
+            return new Promise((resolve) => (typeof requestAnimationFrame === "function" ? requestAnimationFrame(() => resolve())
+                                                                                          : setTimeout(resolve, 1000 / 60)));
+        },
         // One turn of the event loop: input and timers run, no frame waited for.
         nextTurn() {
             return new Promise((resolve) => { turnWaiters.push(resolve); turn.port2.postMessage(0); });
@@ -84,9 +85,33 @@ function createPageHost(Module, canvas, onTimer) {
             for (const t of timers.values()) clearTimeout(t);
             timers.clear();
         },
-        // A short tone; a burst of beeps sounds as one.
         beep() {
             host.beeps++;
+            if (sound) sound.beep();
+            else tell.beep();
+        },
+        beeps: 0,
+    };
+    return host;
+}
+
+// The page's speaker: a short tone; a burst of beeps sounds as one.
+function createSound() {
+    let audio = null, lastBeep = -1e9;
+
+    // Browsers let a page make sound only after a user gesture. Opening the
+    // audio device can take a second: after the gesture's own handlers, which
+    // pass the input on first (the gesture still counts then).
+    const unlock = () => {
+        if (!audio && (window.AudioContext || window.webkitAudioContext))
+            audio = new (window.AudioContext || window.webkitAudioContext)();
+        if (audio && audio.state === "suspended") audio.resume();
+    };
+    const unlockAudio = () => { if (!audio || audio.state === "suspended") setTimeout(unlock, 0); };
+    for (const type of ["pointerdown", "keydown", "touchend"])
+        window.addEventListener(type, unlockAudio, { capture: true, passive: true });
+    return {
+        beep() {
             const now = performance.now();
             if (!audio || audio.state !== "running" || now - lastBeep < 150) return;
             lastBeep = now;
@@ -100,9 +125,7 @@ function createPageHost(Module, canvas, onTimer) {
             tone.start(t);
             tone.stop(t + 0.13);
         },
-        beeps: 0,
     };
-    return host;
 }
 
 // The actions a command answers with, and the keys it knows (host/input.h).
@@ -192,12 +215,15 @@ function createSay(message, separator, restore) {
     };
 }
 
-// The engine's script, named by data-engine on the page script's tag.
+// The engine's script, named by data-engine on the page script's tag; the
+// self-contained page holds its text in an inert script element instead.
 function loadEngine(pageScript, say) {
     const src = pageScript.dataset.engine;
-    if (!src) return;
+    const inline = document.querySelector("script[type='text/x-engine']");
+    if (!src && !inline) return;
     const script = document.createElement("script");
-    script.src = src;
+    if (src) script.src = src;
+    else script.textContent = inline.textContent;
     script.onerror = () => say("cannot load the engine (" + script.src + ")", true);
     document.body.appendChild(script);
 }

@@ -6,7 +6,7 @@
 
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
-const { pageTests, countFullScreen, accessibilityViolations } = require("./support");
+const { pageTests, countFullScreen, accessibilityViolations, engineOf } = require("./support");
 
 const env = pageTests("weaver", []);
 
@@ -62,7 +62,7 @@ async function checkHelp(page, openKey, backTo) {
 // The help's rows are the engine's table: every labelled row a button, every
 // key named.
 async function checkHelpRows(page, exportName, touch) {
-    const rows = await page.evaluate((f) => {
+    const rows = await engineOf(page).evaluate((f) => {
         const t = JSON.parse(Module.UTF8ToString(Module[f]()));
         return t.rows || t;
     }, exportName);

@@ -111,4 +111,31 @@ async function countFullScreen(page) {
     return () => page.evaluate(() => window.fullScreenRequests);
 }
 
-module.exports = { serve, launch, pageTests, holdKey, countFullScreen, accessibilityViolations };
+// Where a page's engine runs, to evaluate in: its worker (host/web/worker.js),
+// or the page itself on the page's own host.
+const engineOf = (page) => page.workers()[0] || page;
+
+// Waits, within a bound, until f() is true where the page's engine runs.
+async function untilInEngine(page, f, timeout = 30000) {
+    for (const end = Date.now() + timeout; !(await engineOf(page).evaluate(f));) {
+        if (Date.now() > end) throw new Error("the engine never got there: " + f);
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+}
+
+// A page's canvas as its engine last drew it: { width, height, rgba }. Read
+// through a copy, in the engine's half: the shown canvas is for drawing.
+async function canvasPixels(page) {
+    const { width, height, data } = await engineOf(page).evaluate(() => {
+        const c = Module.canvas, copy = new OffscreenCanvas(c.width, c.height);
+        const g = copy.getContext("2d", { willReadFrequently: true });
+        g.drawImage(c, 0, 0);
+        const bytes = g.getImageData(0, 0, c.width, c.height).data;
+        let s = "";
+        for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        return { width: c.width, height: c.height, data: btoa(s) };
+    });
+    return { width, height, rgba: Buffer.from(data, "base64") };
+}
+
+module.exports = { serve, launch, pageTests, holdKey, countFullScreen, accessibilityViolations, engineOf, untilInEngine, canvasPixels };

@@ -8,7 +8,7 @@ const assert = require("node:assert/strict");
 const { execFileSync } = require("child_process");
 const fs = require("fs");
 const path = require("path");
-const { pageTests, holdKey, countFullScreen } = require("./support");
+const { pageTests, holdKey, countFullScreen, engineOf, untilInEngine, canvasPixels } = require("./support");
 const { decodePng } = require("./png");
 
 const WEAVER_RENDER = process.env.WEAVER_RENDER;
@@ -26,17 +26,6 @@ async function images(page, atLeast, timeout = 30000) {
 }
 
 const shown = (page) => page.evaluate(() => Number(document.body.dataset.images || 0));
-
-async function canvasPixels(page) {
-    const { width, height, data } = await page.evaluate(() => {
-        const c = document.getElementById("canvas");
-        const bytes = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-        let s = "";
-        for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-        return { width: c.width, height: c.height, data: btoa(s) };
-    });
-    return { width, height, rgba: Buffer.from(data, "base64") };
-}
 
 function render(args) {
     const out = path.join(env.scratch, `render-${Math.random().toString(36).slice(2)}.png`);
@@ -90,13 +79,15 @@ test("a link's carpet equals weaver-render's PNG of the same seed and size, pixe
 
 test("the right button starts the images, the left pauses after the current one and continues", async () => {
     const page = await open("#seed=5", { width: 200, height: 120 });
+    // The engine hears the input at its next pump and the page shows the
+    // effect after that: each is waited for, within a bound.
     await page.mouse.click(50, 50, { button: "right" });
-    assert.equal(await page.isVisible("#info"), false);
+    await page.waitForSelector("#info", { state: "hidden", timeout: 5000 });
     await images(page, 2);
     const beeps = await page.evaluate(() => Module.host.beeps);
     await page.mouse.click(50, 50);
     const atPause = await shown(page);
-    assert.ok((await page.evaluate(() => Module.host.beeps)) > beeps, "pausing beeps");
+    await page.waitForFunction((b) => Module.host.beeps > b, beeps, { timeout: 5000 });
     await page.waitForTimeout(3000);
     // The image under way when clicked may still finish; no further one starts.
     const paused = await shown(page);
@@ -105,7 +96,7 @@ test("the right button starts the images, the left pauses after the current one 
     await images(page, paused + 1);
     // The right button brings the text back and stops.
     await page.mouse.click(50, 50, { button: "right" });
-    assert.equal(await page.isVisible("#info"), true);
+    await page.waitForSelector("#info", { state: "visible", timeout: 5000 });
     assert.deepEqual(page.problems, []);
     await page.context().close();
 });
@@ -258,12 +249,12 @@ test("on a touch screen a long press is the right button alone and a tap the lef
 // small rectangles (a sweep's short spans), which go over as one.
 test("every frame reaches the canvas whole, also one of many small rectangles", async () => {
     const page = await open("#seed=2", { width: 480, height: 300 });
-    await page.evaluate(() => {
+    await engineOf(page).evaluate(() => {
         const host = Module.host, present = host.present;
         // Read through a copy: the page's canvas is for showing, not for reading back.
-        const canvas = document.getElementById("canvas"), copy = document.createElement("canvas");
+        const canvas = Module.canvas, copy = new OffscreenCanvas(1, 1);
         const g = copy.getContext("2d", { willReadFrequently: true });
-        window.presentCheck = { stale: 0, many: 0, checked: 0 };
+        self.presentCheck = { stale: 0, many: 0, checked: 0 };
         host.present = (rgba, w, h, rects, count) => {
             present(rgba, w, h, rects, count);
             if (w === 0 || h === 0) return;
@@ -283,7 +274,7 @@ test("every frame reaches the canvas whole, also one of many small rectangles", 
     });
     await page.mouse.click(20, 20, { button: "right" });
     await images(page, 4);
-    const check = await page.evaluate(() => window.presentCheck);
+    const check = await engineOf(page).evaluate(() => self.presentCheck);
     assert.ok(check.many > 0, "no frame of many rectangles came: choose another seed");
     assert.equal(check.stale, 0, `${check.stale} of ${check.checked} frames left part of the canvas stale`);
     assert.deepEqual(page.problems, []);
@@ -324,7 +315,8 @@ test("a large carpet shows its progress and ends as the tool's; a click or key w
     for (const cancel of [(p) => p.mouse.click(100, 100), (p) => p.keyboard.press("a")]) {
         page = await open(hash);
         await page.waitForFunction(() => !document.getElementById("progress").hidden);
-        await page.waitForFunction(() => window.Module && Module._weaver_width && Module._weaver_width() === 2400);
+        await page.waitForFunction(() => window.Module && Module.host);
+        await untilInEngine(page, () => Module._weaver_width && Module._weaver_width() === 2400);
         await cancel(page);
         // The page starts again with the seed at the window's size: the sequence's start, its info text.
         await page.waitForURL(/#seed=7$/);
@@ -364,7 +356,7 @@ test("a size the device cannot hold is refused before it is tried; the seed is s
     assert.equal(await page.isHidden("#progress"), true);
     await page.mouse.click(50, 50, { button: "right" });
     await images(page, 1);
-    assert.deepEqual(await page.evaluate(() => [Module._weaver_width(), Module._weaver_height()]), [480, 300]);
+    assert.deepEqual(await engineOf(page).evaluate(() => [Module._weaver_width(), Module._weaver_height()]), [480, 300]);
     assert.deepEqual(page.problems, []);
     await page.context().close();
 });
@@ -392,4 +384,57 @@ test("a shared carpet stands in the middle on whole device pixels, captioned and
         assert.deepEqual(page.problems, []);
         await page.context().close();
     }
+});
+
+// Where the browser cannot hand its canvas to a worker, or the address asks
+// for it (?host=page), the engine runs on the page's thread as before, and
+// the page does all it does there.
+test("on the page's own host (?host=page, or a browser without offscreen canvases) the page does all it does", async () => {
+    const noOffscreen = () => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; };
+    for (const [query, init] of [["?host=page", null], ["", noOffscreen]]) {
+        const what = query || "no offscreen canvas";
+        const page = await open(query + "#seed=42&size=300x180", { init });
+        await images(page, 1);
+        assert.equal(page.workers().length, 0, `${what}: no worker`);
+        assert.equal(differing(await canvasPixels(page), render(["--seed", "42", "--size", "300x180"])), 0, what);
+        assert.equal(await page.title(), "MORVA - seed 42");
+        const [download] = await Promise.all([page.waitForEvent("download"), page.keyboard.press("s")]);
+        const saved = path.join(env.scratch, "fallback.png");
+        await download.saveAs(saved);
+        assert.equal(differing(decodePng(fs.readFileSync(saved)), await canvasPixels(page)), 0, `${what}: the file holds the canvas`);
+        await page.keyboard.press("l");
+        await page.waitForFunction(() => /#seed=42&size=300x180/.test(document.getElementById("message").textContent));
+        await page.keyboard.press("h");
+        await page.waitForFunction(() => !document.getElementById("help-dialog").hidden);
+        await page.keyboard.press("Escape");
+        await page.waitForFunction(() => document.getElementById("help-dialog").hidden);
+        // A click leaves the link's carpet for the sequence; the left button
+        // pauses it with a beep.
+        await page.mouse.click(5, 5);
+        await page.waitForFunction(() => document.getElementById("caption").hidden && document.title === "MORVA");
+        await images(page, 2);
+        await page.mouse.click(50, 50);
+        await page.waitForFunction(() => Module.host.beeps > 0);
+        assert.deepEqual(page.problems, [], what);
+        await page.context().close();
+    }
+});
+
+// The engine computes in its worker: a click while a full-HD image's cells
+// are computed reaches it at its next pump, and it pauses after that image.
+test("a click while a full-HD attempt computes reaches the engine, which pauses after the image", async () => {
+    const page = await open("#seed=1", { width: 1920, height: 1080 });
+    assert.equal(page.workers().length, 1, "the engine runs in a worker");
+    await page.mouse.click(50, 50, { button: "right" });
+    await page.waitForFunction(() => document.getElementById("info").hidden);
+    assert.equal(await shown(page), 0, "the first image came before the click");
+    await page.mouse.click(50, 50);
+    await page.waitForFunction(() => Module.host.beeps > 0, null, { timeout: 60000 });
+    await images(page, 1, 120000);
+    const atPause = await shown(page);
+    await page.waitForTimeout(3000);
+    assert.equal(await shown(page), atPause, "no image starts after the pause");
+    assert.ok(atPause <= 1, `${atPause} images for a click during the first`);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
 });
