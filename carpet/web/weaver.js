@@ -46,7 +46,9 @@
             onRuntimeInitialized() {
                 Module.host = createPageHost(Module, canvas, onTimer, {
                     beep: () => post({ type: "beep" }),
-                    presented: (n) => post({ type: "presents", presents: n }),
+                    // With its size: the page's own canvas, standing in for one
+                    // a worker owns, keeps the size it had when it was handed over.
+                    presented: (n) => post({ type: "presents", presents: n, width: canvas.width, height: canvas.height }),
                 });
                 ready = true;
                 for (const m of waiting.splice(0)) onEvent(m);
@@ -148,6 +150,8 @@
     // Where the engine runs in a worker, the page's Module is what the page
     // knows of it: its beeps (the page sounds them) and presents.
     const mirror = { beeps: 0, presents: 0 };
+    // The carpet's size in device pixels: as last presented, else as asked for.
+    let carpetSize = null, stageSize = null;
     const sound = createSound();
     const pictures = new Map();
     let asked = 0;
@@ -207,6 +211,7 @@
         for (const e of link.errors) say(e, true);
         watchDeviceSize(stage, (w, h) => {
             layoutCanvas();
+            stageSize = [w, h];
             engine.post({ type: "size", width: w, height: h });
         });
     }
@@ -219,6 +224,7 @@
             if (link.link && m.images > 0 && !captioned) showCaption();
         } else if (m.type === "presents") {
             mirror.presents = m.presents;
+            carpetSize = [m.width, m.height];
         } else if (m.type === "text") {
             info.hidden = !m.visible;
             shown.infoShown = m.visible;
@@ -354,7 +360,10 @@
     function record() {
         if (!recorder)
             recorder = createRecorder({
-                source: () => ({ canvas, width: canvas.width, height: canvas.height }),
+                source: () => {
+                    const [width, height] = carpetSize || (link && link.link ? [link.width, link.height] : stageSize);
+                    return { canvas, width, height };
+                },
                 changes: () => window.Module.host.presents,
                 name: fileName,
                 comment: () => (address() || { address: "" }).address,
