@@ -11,6 +11,12 @@
 "use strict";
 
 (function () {
+    // A saved file's date and time, as the window's saves name them (both halves).
+    function fileStamp(d) {
+        const p = (n) => String(n).padStart(2, "0");
+        return `${d.getFullYear()}-${p(d.getMonth() + 1)}-${p(d.getDate())}-${p(d.getHours())}${p(d.getMinutes())}${p(d.getSeconds())}`;
+    }
+
     // The engine's half: the page's messages in, what the page shows out.
     function engineSide(canvas, post) {
         let started = false, ready = false, size = null, large = false;
@@ -64,11 +70,6 @@
             // On the page's clock, whose origin a worker's does not share.
             post({ type: "started", at: performance.timeOrigin + Module.startedAt });
             state();
-        }
-
-        function fileStamp(d) {
-            const p = (n) => String(n).padStart(2, "0");
-            return `${d.getFullYear()}-${p(d.getMonth() + 1)}-${p(d.getDate())}-${p(d.getHours())}${p(d.getMinutes())}${p(d.getSeconds())}`;
         }
 
         // The carpet on screen as PNG, with the chunks that make it again, and its file name.
@@ -295,11 +296,6 @@
     };
     stage.addEventListener("pointerup", (e) => endPress(e, false));
     stage.addEventListener("pointercancel", (e) => endPress(e, true));
-
-    function fileStamp(d) {
-        const p = (n) => String(n).padStart(2, "0");
-        return `${d.getFullYear()}-${p(d.getMonth() + 1)}-${p(d.getDate())}-${p(d.getHours())}${p(d.getMinutes())}${p(d.getSeconds())}`;
-    }
 
     // The carpet on screen as PNG, with the chunks that make it again, made
     // by the engine's half: { blob, name }, { none } before any carpet.
