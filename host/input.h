@@ -31,6 +31,8 @@ enum class Key : int {
     R = 15,
     W = 16,
 };
+// The highest of them: the pages' key tables run to it.
+constexpr Key kLastKey = Key::W;
 
 // Modifier bits. Control stands for the platform's command key too (Cmd on
 // a Mac), as both Qt and the pages report it.

@@ -22,7 +22,7 @@ inline int AnswerCode(host::input::Answer answer) {
 template <class KeyAnswer>
 std::string KeyTableJson(KeyAnswer keyAnswer) {
     std::string json = "[";
-    for (int key = 0; key <= static_cast<int>(host::input::Key::R); ++key)
+    for (int key = 0; key <= static_cast<int>(host::input::kLastKey); ++key)
         for (unsigned modifiers = 0; modifiers < 8; ++modifiers)
             for (int repeat = 0; repeat < 2; ++repeat)
                 for (int focus = 0; focus < 3; ++focus) {
