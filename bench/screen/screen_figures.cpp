@@ -13,6 +13,8 @@
 //   bench/screen/run-on-xvfb build-release/bench/screen/screen_figures [repeats] [case] [ways]
 //
 // case: a substring of the case names (tk1 ... tk9, "clock"); all by default.
+// "input" instead: the time from an input to the frame that shows it, in
+// weaver's window ("input:30" for 30 s a size), "clock-input" in Zembrano's.
 // "minute" instead: a minute of weaver's ordinary running in each paced way
 // ("minute:30" for 30 s), its processor share and presents a second;
 // "clock-minute" the same for Zembrano. A case naming "clock" presents as
@@ -24,6 +26,11 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QScrollBar>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTimer>
@@ -31,6 +38,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -41,6 +49,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/patterned_carpet.h"
@@ -213,6 +222,99 @@ private:
     Clock::time_point sent_;
     std::vector<double> latencies_;
     double ownCpu_ = 0;
+};
+
+// Inputs sent through the X server by a connection of its own, one every 1.5
+// s as a user's would come, each timed from its sending to the first paint
+// that shows its effect: a paint over the watched widget's place (the widget
+// itself, or what lies under it once it is hidden) after what `state` reads
+// off the window has changed since the input arrived. The pages' figure is
+// taken the same way: from the input to the frame after the element it changes.
+class InputProbe : public QObject {
+public:
+    // send(connection, window): sends one input; arrived(event): the input
+    // as the window receives it; state(): what the input changes.
+    InputProbe(QWidget& window, QWidget& watched, std::function<void(xcb_connection_t*, unsigned)> send,
+               std::function<bool(QEvent*)> arrived, std::function<QString()> state)
+        : window_(window), watched_(watched), send_(std::move(send)), arrived_(std::move(arrived)),
+          state_(std::move(state)) {
+        qApp->installEventFilter(this);
+    }
+    ~InputProbe() override {
+        Stop();
+        qApp->removeEventFilter(this);
+    }
+
+    void Start() {
+        running_ = true;
+        thread_ = std::thread([this, id = static_cast<unsigned>(window_.winId())] { Run(id); });
+    }
+    void Stop() {
+        running_ = false;
+        if (thread_.joinable()) thread_.join();
+    }
+    // Seconds from each input to the paint that showed it; inputs whose effect
+    // was not painted before the next was sent are counted apart.
+    const std::vector<double>& Latencies() const { return latencies_; }
+    int Lost() const { return lost_; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    bool eventFilter(QObject* object, QEvent* event) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!waiting_) return false;
+        if (!hasArrived_) {
+            // Before the window handles it: the state the input changes.
+            if (arrived_(event)) {
+                hasArrived_ = true;
+                before_ = state_();
+            }
+            return false;
+        }
+        if (event->type() != QEvent::Paint || !object->isWidgetType()) return false;
+        const QRect r = static_cast<QPaintEvent*>(event)->rect();
+        const QRect painted(static_cast<QWidget*>(object)->mapToGlobal(r.topLeft()), r.size());
+        const QRect place(watched_.mapToGlobal(QPoint(0, 0)), watched_.size());
+        if (!painted.intersects(place) || state_() == before_) return false;
+        waiting_ = false;
+        latencies_.push_back(std::chrono::duration<double>(Clock::now() - sent_).count());
+        return false;
+    }
+
+    void Run(unsigned window) {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        while (running_ && !xcb_connection_has_error(c)) {
+            for (int i = 0; i < 1500 && running_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!running_) break;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (waiting_) ++lost_;
+                waiting_ = true;
+                hasArrived_ = false;
+                sent_ = Clock::now();
+            }
+            send_(c, window);
+            xcb_flush(c);
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        waiting_ = false;
+        xcb_disconnect(c);
+    }
+
+    QWidget& window_;
+    QWidget& watched_;
+    std::function<void(xcb_connection_t*, unsigned)> send_;
+    std::function<bool(QEvent*)> arrived_;
+    std::function<QString()> state_;
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+    std::mutex mutex_;
+    bool waiting_ = false, hasArrived_ = false;
+    QString before_;
+    Clock::time_point sent_;
+    std::vector<double> latencies_;
+    int lost_ = 0;
 };
 
 enum class Mode { Paced, PacedEveryFewFrames, PerFrame, EveryPump };
@@ -502,6 +604,137 @@ void Stretches(long serverPid, double seconds, bool zembrano) {
     }
 }
 
+// Sends a press and release of a mouse button at (40, 40), or of a key.
+void SendButton(xcb_connection_t* c, unsigned window, std::uint8_t button) {
+    for (const std::uint8_t type : {std::uint8_t{XCB_BUTTON_PRESS}, std::uint8_t{XCB_BUTTON_RELEASE}}) {
+        xcb_button_press_event_t e{};
+        e.response_type = type;
+        e.detail = button;
+        e.event = window;
+        e.child = XCB_NONE;
+        e.event_x = e.root_x = 40;
+        e.event_y = e.root_y = 40;
+        e.same_screen = 1;
+        const std::uint32_t mask = type == XCB_BUTTON_PRESS ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE;
+        xcb_send_event(c, 0, window, mask, reinterpret_cast<const char*>(&e));
+    }
+}
+
+void SendKey(xcb_connection_t* c, unsigned window, xcb_keycode_t key) {
+    for (const std::uint8_t type : {std::uint8_t{XCB_KEY_PRESS}, std::uint8_t{XCB_KEY_RELEASE}}) {
+        xcb_key_press_event_t e{};
+        e.response_type = type;
+        e.detail = key;
+        e.root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        e.event = window;
+        e.child = XCB_NONE;
+        e.same_screen = 1;
+        const std::uint32_t mask = type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE;
+        xcb_send_event(c, 0, window, mask, reinterpret_cast<const char*>(&e));
+    }
+}
+
+// The key that types `symbol` in the server's keyboard map, or 0.
+xcb_keycode_t KeyOf(xcb_connection_t* c, xcb_keysym_t symbol) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* map =
+        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, count), nullptr);
+    if (!map) return 0;
+    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(map);
+    const int n = xcb_get_keyboard_mapping_keysyms_length(map);
+    xcb_keycode_t key = 0;
+    for (int i = 0; i < n && map->keysyms_per_keycode > 0; ++i)
+        if (symbols[i] == symbol) {
+            key = static_cast<xcb_keycode_t>(setup->min_keycode + i / map->keysyms_per_keycode);
+            break;
+        }
+    std::free(map);
+    return key;
+}
+
+// Runs the event loop for `seconds` with the probe sending, after 3 s for the
+// program to settle; prints a row.
+void ProbeFor(InputProbe& probe, double seconds, const char* name, int width, int height) {
+    bool done = false;
+    QTimer::singleShot(3000, [&] { probe.Start(); });
+    QTimer::singleShot(3000 + static_cast<int>(seconds * 1000), [&] { done = true; });
+    while (!done) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    probe.Stop();
+    std::vector<double> l = probe.Latencies();
+    std::sort(l.begin(), l.end());
+    std::printf("| %s | %dx%d | %zu | %.0f | %.0f | %d |\n", name, width, height, l.size(),
+                l.empty() ? 0.0 : l[l.size() / 2] * 1e3, l.empty() ? 0.0 : l.back() * 1e3, probe.Lost());
+    std::fflush(stdout);
+}
+
+// The time from an input to the frame that shows it, in the windows as the
+// pages' figures take it: weaver running images, its right button (images
+// stop and the info text shows, or the reverse); Zembrano at speed 12 with the
+// Lorentz diagram and tracing, the arrow keys on the speed scroll bar (its
+// caption shows the new v/c).
+void Inputs(double seconds, bool zembrano) {
+    std::printf("\nInput to frame in the windows, %.0f s each, an input every 1.5 s (load %s)\n\n", seconds,
+                LoadAverage().c_str());
+    std::printf("| window | size | inputs shown | median (ms) | worst (ms) | not shown within 1.5 s |\n"
+                "|---|---|---|---|---|---|\n");
+    for (const auto& [width, height] : {std::pair{1366, 768}, std::pair{kWidth, kHeight}}) {
+        if (!zembrano) {
+            carpet::qt::WeaverWindow w;
+            w.move(0, 0);
+            w.resize(width, height);
+            w.show();
+            Settle();
+            // The right button: the info text goes, the images start.
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(40, 40), QPointF(40, 40), Qt::RightButton,
+                              Qt::RightButton, Qt::NoModifier);
+            QApplication::sendEvent(&w, &press);
+            InputProbe probe(
+                w, w.Text1(), [](xcb_connection_t* c, unsigned window) { SendButton(c, window, 3); },
+                [](QEvent* e) {
+                    return e->type() == QEvent::MouseButtonPress &&
+                           static_cast<QMouseEvent*>(e)->button() == Qt::RightButton;
+                },
+                [&] { return QString(w.Text1().isVisible() ? "shown" : "hidden"); });
+            ProbeFor(probe, seconds, "weaver", width, height);
+            w.Timer().SetEnabled(false);
+            continue;
+        }
+        viewer::qt::Form2 form;
+        form.move(0, 0);
+        form.resize(width, height);
+        form.show();
+        Settle();
+        auto* speed = form.findChild<QScrollBar*>(QStringLiteral("HScroll1"));
+        auto* caption = form.findChild<QLabel*>(QStringLiteral("Label1"));
+        if (!speed || !caption) {
+            std::printf("| Zembrano | %dx%d | the speed scroll bar or its caption is missing | | | |\n", width, height);
+            return;
+        }
+        speed->setValue(12);
+        for (const char* check : {"Check3", "Check4"})
+            if (auto* box = form.findChild<QCheckBox*>(QString::fromLatin1(check))) box->click();
+        form.activateWindow();
+        speed->setFocus();
+        Settle();
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        const xcb_keycode_t right = KeyOf(c, 0xff53), left = KeyOf(c, 0xff51);
+        xcb_disconnect(c);
+        int sent = 0;
+        InputProbe probe(
+            form, *caption,
+            [&](xcb_connection_t* con, unsigned window) { SendKey(con, window, sent++ % 2 ? left : right); },
+            [](QEvent* e) {
+                if (e->type() != QEvent::KeyPress) return false;
+                const int key = static_cast<QKeyEvent*>(e)->key();
+                return key == Qt::Key_Right || key == Qt::Key_Left;
+            },
+            [&] { return caption->text(); });
+        ProbeFor(probe, seconds, "Zembrano", width, height);
+        form.Timer().SetEnabled(false);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -529,6 +762,15 @@ int main(int argc, char** argv) {
         const std::string rest = filter.substr(minute + 6);
         const double seconds = rest.size() > 1 ? std::atof(rest.c_str() + 1) : 60.0;
         Stretches(serverPid, seconds > 0 ? seconds : 60.0, zembranoOnly);
+        std::printf("\nload average at the end: %s\n", LoadAverage().c_str());
+        return 0;
+    }
+    // "input" (or "input:SECONDS"): weaver's input to frame; "clock-input" Zembrano's.
+    const auto input = filter.find("input");
+    if (input != std::string::npos) {
+        const std::string rest = filter.substr(input + 5);
+        const double seconds = rest.size() > 1 ? std::atof(rest.c_str() + 1) : 60.0;
+        Inputs(seconds > 0 ? seconds : 60.0, zembranoOnly);
         std::printf("\nload average at the end: %s\n", LoadAverage().c_str());
         return 0;
     }
