@@ -54,9 +54,17 @@ public:
         return a < 0 ? -static_cast<std::int32_t>(r) : static_cast<std::int32_t>(r);
     }
     [[gnu::always_inline]] std::uint32_t MagnitudeRem(std::uint32_t a) const noexcept {
-        __extension__ using Wide = unsigned __int128;
         const std::uint64_t low = multiplier_ * a;
+#if defined(__wasm__)
+        // The high half of low * magnitude_ from two 64-bit products: the
+        // 128-bit one is a library call in WebAssembly. magnitude_ < 2^32, so
+        // neither the products nor their sum overflow.
+        const std::uint64_t upper = (low >> 32) * magnitude_, lower = (low & 0xffffffffu) * magnitude_;
+        return static_cast<std::uint32_t>((upper + (lower >> 32)) >> 32);
+#else
+        __extension__ using Wide = unsigned __int128;
         return static_cast<std::uint32_t>((static_cast<Wide>(low) * magnitude_) >> 64);
+#endif
     }
     // Why a Mod by this divisor fails (None when it does not).
     host::Fault Failure() const noexcept { return fault_; }

@@ -7,13 +7,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "carpet/carpet.h"
+#include "carpet/formulas/cells.h"
 #include "carpet/memory_window.h"
 #include "tests/support/grid_fixture.h"
 
@@ -341,3 +344,23 @@ TEST(CellLoops, LeaveNestedCyclesToCellByCell) {
 }
 
 }  // namespace
+
+// The loops take remainders by multiplication; every build must get what the
+// division gives, at the ends of the 32-bit range and around each multiple.
+TEST(CellLoops, RemaindersByMultiplicationAreTheDivisionsOnes) {
+    const std::int32_t kMin = std::numeric_limits<std::int32_t>::min(), kMax = std::numeric_limits<std::int32_t>::max();
+    std::mt19937 random(7);
+    for (const double b : {1.0, -1.0, 2.0, 3.0, 7.0, 10.0, 15.0, -15.0, 255.0, 641.0, 65535.0, 65537.0, 1e6 + 3,
+                           2147483647.0, -2147483647.0, -2147483648.0}) {
+        const carpet::formulas::Divisor d(b);
+        ASSERT_EQ(d.Failure(), host::Fault::None) << b;
+        const std::int64_t ib = static_cast<std::int64_t>(b), m = ib < 0 ? -ib : ib;
+        std::vector<std::int64_t> as = {0, 1, -1, kMax, kMin, kMin + 1, m - 1, m, m + 1, -m, 3 * m + 1, kMax - m};
+        for (int i = 0; i < 2000; ++i) as.push_back(static_cast<std::int32_t>(random()));
+        for (const std::int64_t a64 : as) {
+            if (a64 < kMin || a64 > kMax) continue;
+            const auto a = static_cast<std::int32_t>(a64);
+            EXPECT_EQ(d.Rem(a), static_cast<std::int32_t>(a64 % m)) << a << " Mod " << b;
+        }
+    }
+}
