@@ -61,6 +61,14 @@ enum class Fault : std::uint8_t {
 // Rounds to a 32-bit integer, half to even; outside the range (or NaN) fails.
 // The first test keeps the argument well inside the 64-bit range.
 [[gnu::always_inline]] inline std::int32_t ToInt32(double x, Fault& f) noexcept {
+#if defined(__wasm__)
+    // Rounded first, then tested as a real: every 32-bit whole number is one,
+    // and WebAssembly's 64-bit conversion costs more than these tests.
+    const double r = __builtin_nearbyint(x);
+    if (r >= -2147483648.0 && r <= 2147483647.0) return static_cast<std::int32_t>(r);
+    Fail(f, Fault::Overflow);
+    return 0;
+#endif
     if (x > -2147483649.0 && x < 2147483648.0) {
         const long long r = NearestWhole(x);
         if (r >= -2147483648LL && r <= 2147483647LL) return static_cast<std::int32_t>(r);
@@ -71,6 +79,12 @@ enum class Fault : std::uint8_t {
 
 // Rounds to a 16-bit integer, half to even; outside -32768..32767 fails.
 [[gnu::always_inline]] inline std::int16_t ToInt16(double x, Fault& f) noexcept {
+#if defined(__wasm__)
+    const double r = __builtin_nearbyint(x);
+    if (r >= -32768.0 && r <= 32767.0) return static_cast<std::int16_t>(r);
+    Fail(f, Fault::Overflow);
+    return 0;
+#endif
     if (x > -32769.0 && x < 32768.0) {
         const long long r = NearestWhole(x);
         if (r >= -32768LL && r <= 32767LL) return static_cast<std::int16_t>(r);

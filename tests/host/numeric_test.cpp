@@ -46,6 +46,10 @@ const OpCase kCases[] = {
     {"Mod of the largest 32-bit value works", ModOp, 2147483647.0, 10, 7, Fault::None},
     {"Mod of the smallest 32-bit value by -1", ModOp, -2147483648.0, -1, 0, Fault::None},
     {"Mod of NaN overflows", ModOp, std::nan(""), 3, 0, Fault::Overflow},
+    {"Mod of -2147483648.5 rounds to the smallest 32-bit value", ModOp, -2147483648.5, 10, -8, Fault::None},
+    {"Mod of -2147483648.6 rounds beyond 32 bits and overflows", ModOp, -2147483648.6, 10, 0, Fault::Overflow},
+    {"Mod of infinity overflows", ModOp, HUGE_VAL, 3, 0, Fault::Overflow},
+    {"Mod by a divisor beyond 32 bits overflows", ModOp, 5, 4294967296.0, 0, Fault::Overflow},
     {"division", DivOp, 1, 4, 0.25, Fault::None},
     {"division by zero", DivOp, 1, 0, 0, Fault::DivisionByZero},
     {"0/0 is an overflow", DivOp, 0, 0, 0, Fault::Overflow},
@@ -66,6 +70,8 @@ const OpCase kCases[] = {
     {"store of 32767.5 rounds to 32768 and overflows", Store16Op, 32767.5, 0, 77, Fault::Overflow},
     {"store of -32768.5 rounds to -32768 and fits", Store16Op, -32768.5, 0, -32768, Fault::None},
     {"store of -32769 overflows", Store16Op, -32769, 0, 77, Fault::Overflow},
+    {"store of -infinity overflows", Store16Op, -HUGE_VAL, 0, 77, Fault::Overflow},
+    {"store of NaN overflows", Store16Op, std::nan(""), 0, 77, Fault::Overflow},
 };
 
 TEST(NumericRules, EveryOperationGivesItsValueOrItsFailure) {
