@@ -58,40 +58,28 @@ enum class Fault : std::uint8_t {
 #endif
 }
 
-// Rounds to a 32-bit integer, half to even; outside the range (or NaN) fails.
-// The first test keeps the argument well inside the 64-bit range.
-[[gnu::always_inline]] inline std::int32_t ToInt32(double x, Fault& f) noexcept {
+// Rounds half to even to a whole number of T's range; outside it (or NaN) fails.
+template <class T>
+[[gnu::always_inline]] inline T ToWhole(double x, Fault& f) noexcept {
+    constexpr long long kLow = std::numeric_limits<T>::min(), kHigh = std::numeric_limits<T>::max();
 #if defined(__wasm__)
-    // Rounded first, then tested as a real: every 32-bit whole number is one,
-    // and WebAssembly's 64-bit conversion costs more than these tests.
+    // Rounded first, then tested as a real: every whole number of the range is
+    // one, and WebAssembly's 64-bit conversion costs more than these tests.
     const double r = __builtin_nearbyint(x);
-    if (r >= -2147483648.0 && r <= 2147483647.0) return static_cast<std::int32_t>(r);
-    Fail(f, Fault::Overflow);
-    return 0;
-#endif
-    if (x > -2147483649.0 && x < 2147483648.0) {
+    if (r >= static_cast<double>(kLow) && r <= static_cast<double>(kHigh)) return static_cast<T>(r);
+#else
+    // The first test keeps the argument well inside the 64-bit range.
+    if (x > static_cast<double>(kLow) - 1.0 && x < static_cast<double>(kHigh) + 1.0) {
         const long long r = NearestWhole(x);
-        if (r >= -2147483648LL && r <= 2147483647LL) return static_cast<std::int32_t>(r);
+        if (r >= kLow && r <= kHigh) return static_cast<T>(r);
     }
+#endif
     Fail(f, Fault::Overflow);
     return 0;
 }
 
-// Rounds to a 16-bit integer, half to even; outside -32768..32767 fails.
-[[gnu::always_inline]] inline std::int16_t ToInt16(double x, Fault& f) noexcept {
-#if defined(__wasm__)
-    const double r = __builtin_nearbyint(x);
-    if (r >= -32768.0 && r <= 32767.0) return static_cast<std::int16_t>(r);
-    Fail(f, Fault::Overflow);
-    return 0;
-#endif
-    if (x > -32769.0 && x < 32768.0) {
-        const long long r = NearestWhole(x);
-        if (r >= -32768LL && r <= 32767LL) return static_cast<std::int16_t>(r);
-    }
-    Fail(f, Fault::Overflow);
-    return 0;
-}
+[[gnu::always_inline]] inline std::int32_t ToInt32(double x, Fault& f) noexcept { return ToWhole<std::int32_t>(x, f); }
+[[gnu::always_inline]] inline std::int16_t ToInt16(double x, Fault& f) noexcept { return ToWhole<std::int16_t>(x, f); }
 
 // a Mod b: both operands rounded half to even to 32-bit integers first, b = 0
 // fails with division by zero, the result takes the sign of a (-7 Mod 3 = -1).
