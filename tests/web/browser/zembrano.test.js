@@ -453,15 +453,17 @@ test("on the page's own host (?host=page, or a browser without offscreen canvase
     }
 });
 
-// The engine runs in its worker: what the panel and the keys send while a
-// full-HD run is under way reaches it at its next pump, and comes back to the panel.
-test("at full HD, a slider and a key while the clocks run reach the engine, and the panel shows them", async () => {
+// The engine runs in its worker: a key while a full-HD run is under way
+// reaches it at its next pump and holds that run (a pause heard only between
+// runs would hold none), and a slider moved while it holds redraws.
+test("at full HD, a key and a slider while the clocks run reach the engine, and the panel shows them", async () => {
     const page = await open("#speed=12&lorentz&tracing", { width: 1920, height: 1080 });
     assert.equal(page.workers().length, 1, "the engine runs in a worker");
     await until(page, "s.ticks >= 1 && !s.paused && !s.held");
     await page.focus("#HScroll1");
-    await page.keyboard.press("ArrowLeft");
     await page.keyboard.press("Space");
+    await until(page, "s.paused && s.held");
+    await page.keyboard.press("ArrowLeft");
     await until(page, "s.scrolls[0] === 11 && s.captions[0] === 'v/c : 0.55' && s.paused && s.held");
     await page.waitForFunction(() => document.getElementById("Label1").textContent === "v/c : 0.55" &&
                                      document.body.dataset.paused === "true" && /speed=11&.*paused=on$/.test(location.hash));
