@@ -349,6 +349,8 @@
     // the address.
     function sync(s) {
         state = s;
+        // The controls take the engine's values only once it has taken every
+        // change sent (a state made before shows them as they were).
         if (state.heard >= changedAt && state.waiting === 0) {
             state.scrolls.forEach((v, i) => {
                 const input = controls.scrolls[i];
