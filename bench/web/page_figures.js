@@ -5,11 +5,12 @@
 //     host of the same pace takes for its pump points (the window keeps to
 //     that pace), and the longest task on the page's main thread;
 //  3. the download size of each page, compressed;
-//  4. both pages in use at 1366x768 and full HD, weaver's with its engine in
-//     a worker and on the page's thread: the time from an input to the frame
+//  4. both pages in use at 1366x768 and full HD, each with its engine in a
+//     worker and on the page's thread: the time from an input to the frame
 //     that shows its effect, the longest main-thread tasks while loading and
 //     while running, each next to its goal.
 //   ./run bench web [repetitions] [carpets] [seconds]
+//   ./run bench web in-use [seconds] [page]   part 4 alone, of one page if named
 "use strict";
 
 const { execFileSync } = require("child_process");
@@ -20,10 +21,13 @@ const root = path.resolve(__dirname, "../..");
 const { serve } = require(path.join(root, "web/serve"));
 const { launch, engineOf } = require(path.join(root, "tests/web/browser/support"));
 
-const repetitions = process.argv[2] || "5";
-const carpets = Number(process.argv[3] || 6);
+const inUseOnly = process.argv[2] === "in-use";
+const args = inUseOnly ? [] : process.argv.slice(2);
+const repetitions = args[0] || "5";
+const carpets = Number(args[1] || 6);
 // How long the pages run with input at each size.
-const seconds = Number(process.argv[4] || 60);
+const seconds = Number((inUseOnly ? process.argv[3] : args[2]) || 60);
+const onlyPage = inUseOnly ? process.argv[4] : undefined;
 
 function parse(text) {
     const out = {};
@@ -34,7 +38,23 @@ function parse(text) {
     return out;
 }
 
-(async () => {
+// Every task over 50 ms on the page's main thread, from before the page loads.
+const watchTasks = () => {
+    window.tasks = [];
+    new PerformanceObserver((list) => {
+        for (const e of list.getEntries()) window.tasks.push([e.startTime, e.duration]);
+    }).observe({ type: "longtask", buffered: true });
+};
+// Loading and compiling the module come before the engine starts.
+const longest = (page) => page.evaluate(() => ({
+    running: Math.max(0, ...window.tasks.filter(([start]) => start >= Module.startedAt).map(([, d]) => d)),
+    loading: Math.max(0, ...window.tasks.filter(([start]) => start < Module.startedAt).map(([, d]) => d)),
+}));
+const hosts = ["worker", "page"];
+const query = (host) => (host === "page" ? "?host=page" : "");
+
+// Parts 1 and 2: the cells, and weaver's full-HD carpets.
+async function measureCells(server, browser) {
     // The optimised build of ./run bench, else the ordinary one (say which).
     let nativeProgram = path.join(root, "build-release/bench/attempt_timing");
     if (!fs.existsSync(nativeProgram)) nativeProgram = path.join(root, "build/bench/attempt_timing");
@@ -42,8 +62,6 @@ function parse(text) {
     const native = parse(execFileSync(nativeProgram, [repetitions], { encoding: "utf8" }));
     const node = parse(execFileSync("node", ["--no-experimental-fetch", path.join(root, "build-web/bench/attempt_timing.js"), repetitions],
                                     { encoding: "utf8" }));
-    const server = await serve(path.join(root, "build-web"));
-    const browser = await launch();
     let page = await browser.newPage();
     await page.goto(server.url + "site/index.html");
     const pageText = await page.evaluate((reps) => new Promise((resolve) => {
@@ -70,21 +88,6 @@ function parse(text) {
     const same = native.checksum === node.checksum && node.checksum === inPage.checksum;
     console.log(`grids ${same ? "identical" : "DIFFERENT"} in the three builds (checksum ${native.checksum})\n`);
 
-    // Every task over 50 ms on the page's main thread, from before the page loads.
-    const watchTasks = () => {
-        window.tasks = [];
-        new PerformanceObserver((list) => {
-            for (const e of list.getEntries()) window.tasks.push([e.startTime, e.duration]);
-        }).observe({ type: "longtask", buffered: true });
-    };
-    // Loading and compiling the module come before the engine starts.
-    const longest = (page) => page.evaluate(() => ({
-        running: Math.max(0, ...window.tasks.filter(([start]) => start >= Module.startedAt).map(([, d]) => d)),
-        loading: Math.max(0, ...window.tasks.filter(([start]) => start < Module.startedAt).map(([, d]) => d)),
-    }));
-    const hosts = ["worker", "page"];
-    const query = (host) => (host === "page" ? "?host=page" : "");
-
     console.log("Full-HD carpets in weaver's page (1920x1080 device pixels), the engine in a worker and on the page's thread");
     console.log("| seed | host | tick (s) | ideal host (s) | ratio | longest task (ms, goal < 50) | loading (ms, goal < 50) |");
     console.log("|---|---|---|---|---|---|---|");
@@ -101,7 +104,11 @@ function parse(text) {
             await page.close();
         }
     }
+}
 
+// Part 4: the pages in use.
+async function measureInUse(server, browser) {
+    let page = null;
     // The pages in use: the time from an input to the frame that shows its
     // effect (the element the page changes for it), and the longest tasks.
     async function inUse(name, address, [w, h], watched, act) {
@@ -145,18 +152,21 @@ function parse(text) {
     await page.evaluate(() => new AudioContext().close());
     await page.close();
     for (const size of [[1366, 768], [1920, 1080]]) {
-        for (const host of hosts) {
+        for (const host of onlyPage === "zembrano" ? [] : hosts) {
             await inUse(`weaver (${host})`, `weaver.html${query(host)}#seed=21`, size, "#info",
                         (p) => p.mouse.click(100, 100, { button: "right" }));
         }
-        await inUse("Zembrano (page)", "zembrano.html#speed=12&lorentz&tracing", size, "#panel", async (p, i) => {
-            await p.focus("#panel input[type=range]");
-            await p.keyboard.press(i % 2 ? "ArrowLeft" : "ArrowRight");
-        });
+        for (const host of onlyPage === "weaver" ? [] : hosts) {
+            await inUse(`Zembrano (${host})`, `zembrano.html${query(host)}#speed=12&lorentz&tracing`, size, "#panel", async (p, i) => {
+                await p.focus("#panel input[type=range]");
+                await p.keyboard.press(i % 2 ? "ArrowLeft" : "ArrowRight");
+            });
+        }
     }
-    await browser.close();
-    await server.close();
+}
 
+// Part 3: the download sizes.
+function downloadSizes() {
     console.log("\nDownload size (gzip -9)");
     const site = path.join(root, "build-web/site");
     for (const name of ["weaver", "zembrano"]) {
@@ -175,6 +185,16 @@ function parse(text) {
     const muxer = fs.readFileSync(path.join(site, "mediabunny.js"));
     console.log(`the recordings' muxer: ${(muxer.length / 1024).toFixed(0)} KB, ` +
                 `${(zlib.gzipSync(muxer, { level: 9 }).length / 1024).toFixed(0)} KB compressed, at the first recording`);
+}
+
+(async () => {
+    const server = await serve(path.join(root, "build-web"));
+    const browser = await launch();
+    if (!inUseOnly) await measureCells(server, browser);
+    await measureInUse(server, browser);
+    await browser.close();
+    await server.close();
+    if (!inUseOnly) downloadSizes();
 })().catch((e) => {
     console.error(e);
     process.exit(1);

@@ -5,7 +5,7 @@
 //   NODE_PATH=tests/web/browser/node_modules node bench/web/zembrano_page_speed.js SITE [WxH] [runs]
 "use strict";
 
-const { serve, launch } = require("../../tests/web/browser/support");
+const { serve, launch, engineOf } = require("../../tests/web/browser/support");
 
 (async () => {
     const [dir, size = "760x560", runs = "6"] = process.argv.slice(2);
@@ -27,22 +27,24 @@ const { serve, launch } = require("../../tests/web/browser/support");
     await page.waitForFunction(() => document.body.dataset.ticks !== undefined);
     // A run ends when the next tick starts; the first run also carries the start-up and is left out.
     const n = Number(runs);
-    const { from, times } = await page.evaluate((count) => new Promise((done) => {
+    // Watched where the engine runs (its worker, or the page), on the page's clock.
+    const { from, times } = await engineOf(page).evaluate((count) => new Promise((done) => {
         const starts = [];
         let last = -1;
         const poll = () => {
             const s = JSON.parse(Module.UTF8ToString(Module._zembrano_state()));
             if (s.ticks !== last) {
                 last = s.ticks;
-                starts.push(performance.now());
+                starts.push(performance.timeOrigin + performance.now());
             }
             if (starts.length > count) return done({ from: starts[1], times: starts.slice(2).map((t, i) => t - starts[i + 1]) });
-            requestAnimationFrame(poll);
+            setTimeout(poll, 4);
         };
         poll();
     }), n + 1);
     // Only the runs' tasks: loading and compiling the engine come before them.
-    const longest = await page.evaluate((t0) => Math.max(0, ...window.tasks.filter(([t]) => t >= t0).map(([, d]) => d)), from);
+    const longest = await page.evaluate((t0) => Math.max(0, ...window.tasks.filter(([t]) => t >= t0 - performance.timeOrigin)
+                                                                   .map(([, d]) => d)), from);
     const sorted = times.slice().sort((a, b) => a - b);
     console.log(`runs at ${size}: ${times.map((t) => (t / 1000).toFixed(2)).join(" ")} s; ` +
                 `median ${(sorted[sorted.length >> 1] / 1000).toFixed(2)} s; longest task ${longest.toFixed(0)} ms ` +

@@ -148,12 +148,9 @@
     // What the engine last told: its address, and its state after each image and input.
     let link = null, started = false, captioned = false;
     let shown = { images: 0, infoShown: true, seed: -1, address: "", hasCarpet: false };
-    // Where the engine runs in a worker, the page's Module is what the page
-    // knows of it: its beeps (the page sounds them) and presents.
-    const mirror = { beeps: 0, presents: 0 };
+    const mirror = engineMirror(say);
     // The carpet's size in device pixels: as last presented, else as asked for.
     let carpetSize = null, stageSize = null;
-    const sound = createSound();
     const pictures = new Map();
     let asked = 0;
 
@@ -218,13 +215,13 @@
     }
 
     function onMessage(m) {
+        mirror.take(m, engine);
         if (m.type === "state") {
             shown = m;
             // Images shown so far, for whoever drives the page.
             document.body.dataset.images = m.images;
             if (link.link && m.images > 0 && !captioned) showCaption();
         } else if (m.type === "presents") {
-            mirror.presents = m.presents;
             carpetSize = [m.width, m.height];
         } else if (m.type === "text") {
             info.hidden = !m.visible;
@@ -246,18 +243,10 @@
         } else if (m.type === "picture") {
             pictures.get(m.id)(m);
             pictures.delete(m.id);
-        } else if (m.type === "beep") {
-            mirror.beeps++;
-            sound.beep();
-        } else if (m.type === "say") {
-            say(m.text, m.sticky);
         } else if (m.type === "ready") {
             ready(m);
         } else if (m.type === "started") {
             started = true;
-            if (engine.inWorker) window.Module = { host: mirror };
-            // For the benchmarks: loading ends here, on the page's clock.
-            window.Module.startedAt = m.at - performance.timeOrigin;
         }
     }
 

@@ -9,6 +9,8 @@
 // any static server and from the self-contained file, whose worker is
 // started from the page's own text.
 //   startEngine  the page's half: starts the engine's, in a worker or here
+//   engineMirror the page's half: what it knows of the engine, and the
+//                messages every engine sends alike
 //   serveEngine  the worker's half: runs the engine's half on the canvas
 "use strict";
 
@@ -59,6 +61,33 @@ function startOnPage(canvas, engine, inline, engineSide, onMessage) {
         document.body.appendChild(s);
     }
     return { inWorker: false, post(message) { onEvent(message); } };
+}
+
+// What the page's half knows of the engine: its beeps (the page sounds them)
+// and presents, as host.beeps and host.presents; once it has started, where
+// it runs in a worker, the page's Module stands for it with them. take(m,
+// engine) carries out what every engine's messages ask alike (beep, say,
+// presents, started); the page's own handler may act on them too.
+function engineMirror(say) {
+    const host = { beeps: 0, presents: 0 };
+    const sound = createSound();
+    return {
+        host,
+        take(m, engine) {
+            if (m.type === "beep") {
+                host.beeps++;
+                sound.beep();
+            } else if (m.type === "say") {
+                say(m.text, m.sticky);
+            } else if (m.type === "presents") {
+                host.presents = m.presents;
+            } else if (m.type === "started") {
+                if (engine.inWorker) window.Module = { host };
+                // For the benchmarks: loading ends here, on the page's clock.
+                window.Module.startedAt = m.at - performance.timeOrigin;
+            }
+        },
+    };
 }
 
 // The worker's half: waits for the canvas, then runs the page script's

@@ -4,9 +4,175 @@
 // text, keeps the address in step with the panel and saves the frame as PNG
 // or SVG. The address is the lesson: every setting named as zembrano-render
 // names its options; runs=N (and steps=K) stops where the tool stops.
+// Two halves (host/web/worker.js): the engine's, which runs the module, its
+// ticks and drawing and makes the saved files, in a worker that owns the
+// canvas where the browser can; and the page's, with the panel, the labels,
+// the info text, the address and the input.
 "use strict";
 
 (function () {
+    // A saved file's date and time, as the window's saves name them (both halves).
+    function fileStamp(d) {
+        const p = (n) => String(n).padStart(2, "0");
+        return `${d.getFullYear()}-${p(d.getMonth() + 1)}-${p(d.getDate())}_${p(d.getHours())}-${p(d.getMinutes())}-${p(d.getSeconds())}`;
+    }
+
+    // Axis labels drawn onto g at their device pixels as the window's save
+    // does: labels [{ text, colour, x, y }], font the CSS font of the page's.
+    function paintLabels(g, labels, font) {
+        g.textBaseline = "top";
+        g.font = font;
+        for (const l of labels) {
+            g.fillStyle = l.colour;
+            g.fillText(l.text, l.x, l.y);
+        }
+    }
+
+    // The engine's half: the page's messages in, what the page shows out.
+    function engineSide(canvas, post) {
+        let design = null, ready = false, started = false, ended = false, posting = false;
+        // The page's messages taken so far: a state tells which it has seen.
+        let heard = 0;
+        const waiting = [];
+        // Where the engine last placed each axis label: what a saved frame draws.
+        const placed = [];
+        const text = (ptr) => Module.UTF8ToString(ptr);
+        const json = (ptr) => JSON.parse(text(ptr));
+
+        // The window's state, for the page's panel, readout and address, with
+        // the tag its files are named by.
+        function postState() {
+            posting = false;
+            const state = json(Module._zembrano_state());
+            state.tag = json(Module._zembrano_settings()).tag;
+            state.heard = heard;
+            post({ type: "state", state });
+        }
+        // Out of the engine's call first: the state is read between its calls,
+        // once for all that one call changed.
+        function changed() {
+            if (posting) return;
+            posting = true;
+            Promise.resolve().then(postState);
+        }
+
+        const onTimer = startTicks(() => Module.ccall("zembrano_tick", null, [], [], { async: true }), () => !ended);
+
+        var Module = (self.Module = {
+            noInitialRun: true,
+            print: (t) => console.log(t),
+            printErr: (t) => console.warn(t),
+            onAbort: (what) => post({ type: "say", text: "the page stopped: " + what, sticky: true }),
+            canvas,
+            page: {
+                caption(which, t) { post({ type: "caption", which, text: t }); },
+                // In device pixels of the drawing.
+                label(which, x, y, visible) {
+                    placed[which] = { x, y, visible: visible !== 0 };
+                    post({ type: "label", which, x, y, visible: visible !== 0 });
+                },
+                infoButton(caption, tip) { post({ type: "infoButton", caption, tip }); },
+                info(visible, t) {
+                    post({ type: "info", visible: visible !== 0, text: t === null ? null : t.replace(/\r\n/g, "\n") });
+                },
+                changed,
+                ended() {
+                    ended = true;
+                    Module.host.stopTimers();
+                    post({ type: "ended" });
+                },
+            },
+            onRuntimeInitialized() {
+                Module.host = createPageHost(Module, canvas, onTimer, {
+                    beep: () => post({ type: "beep" }),
+                    presented: (n) => post({ type: "presents", presents: n }),
+                });
+                ready = true;
+                for (const m of waiting.splice(0)) onEvent(m);
+            },
+        });
+
+        // A canvas to compose a saved frame on, where the half runs.
+        const scratch = (w, h) => (typeof OffscreenCanvas === "function" ? new OffscreenCanvas(w, h)
+                                                                        : Object.assign(document.createElement("canvas"), { width: w, height: h }));
+
+        // The drawing area as shown, the labels drawn on it as the window's save does.
+        function frameImage(font) {
+            const ptr = Module._zembrano_snapshot();
+            const s = json(Module._zembrano_state());
+            const w = s.drawingWidth, h = s.height;
+            const rgba = new Uint8ClampedArray(w * h * 4);
+            for (let y = 0; y < h; y++)
+                rgba.set(Module.HEAPU8.subarray(ptr + y * s.width * 4, ptr + (y * s.width + w) * 4), y * w * 4);
+            const g = scratch(w, h).getContext("2d");
+            g.putImageData(new ImageData(rgba, w, h), 0, 0);
+            const shown = design.axes.map((a, i) => ({ text: a.caption, colour: a.colour, ...placed[i] })).filter((l) => l.visible);
+            paintLabels(g, shown, font);
+            return { rgba: g.getImageData(0, 0, w, h).data, w, h };
+        }
+
+        // The frame as PNG with every setting, as the window's save and copy make it.
+        async function framePng(font) {
+            const frame = frameImage(font);
+            const s = json(Module._zembrano_settings());
+            const texts = [["Software", s.program], ["Creation Time", pngCreationTime()], ...s.settings];
+            return { blob: await encodePng(frame.rgba, frame.w, frame.h, texts), tag: s.tag };
+        }
+
+        function onEvent(m) {
+            if (!ready) return waiting.push(m);
+            heard++;
+            if (m.type === "read") {
+                // The address goes to the engine as it stands; the engine reads
+                // it with zembrano-render's rules. (No tick runs yet: ccall may take the stack.)
+                const reading = JSON.parse(Module.ccall("zembrano_read", "string", ["string", "number"], [m.hash, m.still]));
+                design = json(Module._zembrano_design());
+                // The panel, the help, the toolbar and what keys and commands answer, from the engine's tables.
+                post({ type: "ready", reading, design, help: json(Module._zembrano_help()), keys: json(Module._zembrano_keys()) });
+            } else if (m.type === "size") {
+                if (started) return Module._zembrano_resize(m.width, m.height);
+                started = true;
+                Module.startedAt = performance.now();
+                Module._zembrano_start(m.width, m.height);
+                Module._zembrano_snapshot();  // the first fill, at once
+                // On the page's clock, whose origin a worker's does not share.
+                post({ type: "started", at: performance.timeOrigin + Module.startedAt });
+                postState();
+            } else if (!started) {
+                return;
+            } else if (m.type === "scroll") {
+                Module._zembrano_scroll(m.which, m.value);
+            } else if (m.type === "option") {
+                Module._zembrano_option(m.which);
+            } else if (m.type === "check") {
+                Module._zembrano_check(m.which);
+            } else if (m.type === "button") {
+                Module._zembrano_command(m.which);
+            } else if (m.type === "close-info") {
+                Module._zembrano_close_info();
+            } else if (m.type === "key") {
+                Module._zembrano_key(m.key, m.modifiers, m.repeat, m.focus);  // the page has its answer from the table
+            } else if (m.type === "pointer") {
+                Module._zembrano_pointer(m.which);
+            } else if (m.type === "do") {
+                Module._zembrano_do(m.command);  // the page has its answer from the table
+            } else if (m.type === "projector") {
+                post({ type: "projector", address: text(Module._zembrano_projector(m.lineWidth, m.fontScale)) });
+            } else if (m.type === "picture") {
+                framePng(m.font).then((p) => post({ type: "file", id: m.id, blob: p.blob, tag: p.tag }),
+                                      (e) => post({ type: "file", id: m.id, error: e.message }));
+            } else if (m.type === "svg") {
+                // The frame as zembrano-render --out FILE.svg writes it.
+                const blob = new Blob([text(Module._zembrano_svg())], { type: "image/svg+xml" });
+                post({ type: "file", id: m.id, blob, tag: json(Module._zembrano_settings()).tag });
+            }
+        }
+        return onEvent;
+    }
+
+    if (engineInWorker) return serveEngine(engineSide);
+
+    // The page's half.
     const stage = document.getElementById("stage");
     const drawing = document.getElementById("drawing");
     const canvas = document.getElementById("canvas");
@@ -16,18 +182,23 @@
     const infoText = document.getElementById("info-text");
     const title = document.title;
 
-    let design = null, reading = null, state = null, started = false, ended = false;
-    let syncing = false;
+    let design = null, reading = null, state = null, started = false, ended = false, keys = null;
     const controls = { scrolls: [], captions: [], options: [], checks: [], buttons: {} };
     const labels = [];
     let readout = null, problems = null;
     let helpTable = null, help = null;
-
-    // Exports that return text give a pointer to UTF-8.
-    const text = (ptr) => Module.UTF8ToString(ptr);
-    const json = (ptr) => JSON.parse(text(ptr));
+    // Files asked of the engine's half, by number.
+    const files = new Map();
+    let asked = 0;
+    // Messages posted to the engine's half, and as of which the panel's last change went.
+    let sent = 0, changedAt = 0;
+    const send = (m) => { sent++; engine.post(m); };
+    // A change on the panel, which the engine's states show only once it has
+    // taken it: until then the panel keeps what the user set.
+    const change = (m) => { send(m); changedAt = sent; };
 
     const say = createSay(document.getElementById("message"), " \u2013 ", showTitle);
+    const mirror = engineMirror(say);
 
     function showTitle() {
         document.title = title + (state && state.paused ? " (paused)" : "");
@@ -73,7 +244,7 @@
                 const label = document.createElement("label");
                 const input = document.createElement("input");
                 Object.assign(input, { type: "radio", name: f.key, id: o.name, value: o.value, checked: o.selected });
-                input.addEventListener("change", () => { if (input.checked) Module._zembrano_option(which); });
+                input.addEventListener("change", () => { if (input.checked) change({ type: "option", which }); });
                 label.append(input, o.caption);
                 set.appendChild(label);
                 controls.options.push(input);
@@ -87,7 +258,7 @@
             input.dataset.key = c.key;
             const key = /&(.)/.exec(c.caption);
             if (key) input.accessKey = key[1].toLowerCase();
-            input.addEventListener("change", () => Module._zembrano_check(i + 3));
+            input.addEventListener("change", () => change({ type: "check", which: i + 3 }));
             label.append(input, c.caption.replace("&", ""));
             panel.appendChild(label);
             controls.checks.push(input);
@@ -99,7 +270,7 @@
             button.textContent = b.caption.replace("&", "");
             if (b.toolTip) button.title = b.toolTip;
             const which = Number(b.name.replace(/\D/g, ""));
-            button.addEventListener("click", () => Module._zembrano_command(which));
+            button.addEventListener("click", () => change({ type: "button", which }));
             panel.appendChild(button);
             controls.buttons[b.name] = button;
         }
@@ -148,14 +319,14 @@
         parent.appendChild(label);
     }
 
-    // The projector's settings are the address's: the page opens it anew with them.
+    // The projector's settings are the address's: the page opens it anew with
+    // them, as the engine writes it (the answer comes as "projector").
     function projector(lineWidth, fontScale) {
-        const address = text(Module._zembrano_projector(lineWidth, fontScale));
-        if (address) location.hash = address;
+        send({ type: "projector", lineWidth, fontScale });
     }
 
     function scrolled(i) {
-        Module._zembrano_scroll(i + 1, Number(controls.scrolls[i].value));
+        change({ type: "scroll", which: i + 1, value: Number(controls.scrolls[i].value) });
     }
 
     // As on the window's scroll bar: left, up and page up towards the
@@ -176,20 +347,24 @@
 
     // The window's state onto the panel, the readout, the labels' layer and
     // the address.
-    function sync() {
-        syncing = false;
-        if (!started) return;
-        state = json(Module._zembrano_state());
-        state.scrolls.forEach((v, i) => {
-            const input = controls.scrolls[i];
-            if (document.activeElement !== input || Number(input.value) !== v) input.value = v;
-            input.setAttribute("aria-valuetext", state.captions[i]);
+    function sync(s) {
+        state = s;
+        // The controls take the engine's values only once it has taken every
+        // change sent (a state made before shows them as they were).
+        if (state.heard >= changedAt && state.waiting === 0) {
+            state.scrolls.forEach((v, i) => {
+                const input = controls.scrolls[i];
+                if (document.activeElement !== input || Number(input.value) !== v) input.value = v;
+            });
+            controls.options[state.options[0] - 1].checked = true;
+            controls.options[state.options[1] - 1].checked = true;
+            state.checks.forEach((on, i) => { controls.checks[i].checked = on; });
+            showInfo(state.infoShown);
+        }
+        state.captions.forEach((c, i) => {
+            controls.captions[i].textContent = c;
+            controls.scrolls[i].setAttribute("aria-valuetext", c);
         });
-        state.captions.forEach((c, i) => { controls.captions[i].textContent = c; });
-        controls.options[state.options[0] - 1].checked = true;
-        controls.options[state.options[1] - 1].checked = true;
-        state.checks.forEach((on, i) => { controls.checks[i].checked = on; });
-        showInfo(state.infoShown);
         readout.textContent = state.readout;
         const said = reading.errors.concat(state.notice ? [state.notice] : []).join("\n");
         if (problems.textContent !== said) problems.textContent = said;
@@ -204,16 +379,13 @@
         layout();
     }
 
-    function changed() {
-        if (syncing) return;
-        syncing = true;
-        // Out of the engine's call first: the state is read between its calls.
-        Promise.resolve().then(sync);
-    }
-
-    // A named command (viewer::Command: 0 pause or resume), as the pause button sends it.
+    // A named command (viewer::Command: 0 pause or resume), as the toolbar's
+    // button sends it; what it asks of the page comes from the engine's table
+    // at once, in the button's gesture.
     function command(which) {
-        if (started && !ended) carryOutAction(Module._zembrano_do(which), actions);
+        if (!started || ended) return;
+        send({ type: "do", command: which });
+        carryOutAction(keys.commands[which], actions);
     }
 
     // The drawing area at its device pixels; a larger one than the page has
@@ -229,81 +401,79 @@
         drawing.style.transform = k < 1 ? `scale(${k})` : "";
     }
 
-    var Module = (window.Module = {
-        noInitialRun: true,
-        print: (t) => console.log(t),
-        printErr: (t) => console.warn(t),
-        onAbort: (what) => say("the page stopped: " + what, true),
-        page: {
-            caption(which, t) { if (controls.captions[which]) controls.captions[which].textContent = t; },
-            // In device pixels of the drawing; the window puts the label's
-            // corner on that pixel.
-            label(which, x, y, visible) {
-                const span = labels[which];
-                span.style.left = Math.floor(x / devicePixelRatio) + "px";
-                span.style.top = Math.floor(y / devicePixelRatio) + "px";
-                span.dataset.x = x;
-                span.dataset.y = y;
-                span.hidden = !visible;
-            },
-            infoButton(caption, tip) {
-                controls.buttons.Command2.textContent = caption;
-                controls.buttons.Command2.title = tip;
-            },
-            info(visible, t) {
-                if (t !== null) infoText.textContent = t.replace(/\r\n/g, "\n");
-                showInfo(visible);
-            },
-            changed,
-            ended() {
-                ended = true;
-                Module.host.stopTimers();
-                say("The clocks have stopped.", true);
-                // The lesson again, as its address describes it.
-                const again = document.createElement("button");
-                Object.assign(again, { type: "button", id: "start-again", textContent: "start again" });
-                again.addEventListener("click", () => location.reload());
-                controls.buttons.Command1.after(again);
-                again.focus();
-            },
-        },
-        onRuntimeInitialized() {
-            Module.host = createPageHost(Module, canvas, onTimer);
-            design = json(Module._zembrano_design());
-            helpTable = json(Module._zembrano_help());
-            help = createHelp(document.getElementById("help-dialog"), helpTable.rows);
-            reading = readAddress();
-            buildPanel(design);
-            document.body.style.setProperty("--scale", reading.fontScale);
-            labelLayer.style.fontSize = design.labelPixels * reading.fontScale + "px";
-            problems.textContent = reading.errors.join("\n");
-            if (reading.errors.length) problems.setAttribute("aria-label", "bad settings in the address");
-            // The panel's place first: the drawing takes what it leaves.
-            const place = () => placePanel(document.body, panel, reading.fontScale);
-            place();
-            window.addEventListener("resize", place);
-            watchDeviceSize(stage, (w, h) => {
-                if (!started) {
-                    started = true;
-                    Module._zembrano_start(w, h);
-                    Module._zembrano_snapshot();  // the first fill, at once
-                    sync();
-                } else {
-                    Module._zembrano_resize(w, h);
-                    layout();
-                }
-            });
-        },
-    });
-
-    // The address goes to the engine as it stands; the engine reads it with
-    // zembrano-render's rules. (No tick runs yet: ccall may take the stack.)
-    function readAddress() {
-        const still = window.matchMedia && matchMedia("(prefers-reduced-motion: reduce)").matches;
-        return JSON.parse(Module.ccall("zembrano_read", "string", ["string", "number"], [location.hash, still ? 1 : 0]));
+    // In device pixels of the drawing; the window puts the label's corner on that pixel.
+    function placeLabel(m) {
+        const span = labels[m.which];
+        span.style.left = Math.floor(m.x / devicePixelRatio) + "px";
+        span.style.top = Math.floor(m.y / devicePixelRatio) + "px";
+        span.dataset.x = m.x;
+        span.dataset.y = m.y;
+        span.hidden = !m.visible;
     }
 
-    const onTimer = startTicks(() => Module.ccall("zembrano_tick", null, [], [], { async: true }), () => !ended);
+    // The lesson has ended: the page offers it again, as its address describes it.
+    function showEnded() {
+        ended = true;
+        say("The clocks have stopped.", true);
+        const again = document.createElement("button");
+        Object.assign(again, { type: "button", id: "start-again", textContent: "start again" });
+        again.addEventListener("click", () => location.reload());
+        controls.buttons.Command1.after(again);
+        again.focus();
+    }
+
+    // The engine's tables are here: the panel, the help, the toolbar, the
+    // keys; then the drawing area's size starts it.
+    function ready(m) {
+        ({ design, reading, keys } = m);
+        helpTable = m.help;
+        help = createHelp(document.getElementById("help-dialog"), helpTable.rows);
+        buildPanel(design);
+        document.body.style.setProperty("--scale", reading.fontScale);
+        labelLayer.style.fontSize = design.labelPixels * reading.fontScale + "px";
+        problems.textContent = reading.errors.join("\n");
+        if (reading.errors.length) problems.setAttribute("aria-label", "bad settings in the address");
+        // The panel's place first: the drawing takes what it leaves.
+        const place = () => placePanel(document.body, panel, reading.fontScale);
+        place();
+        window.addEventListener("resize", place);
+        watchDeviceSize(stage, (w, h) => {
+            send({ type: "size", width: w, height: h });
+            layout();
+        });
+    }
+
+    function onMessage(m) {
+        mirror.take(m, engine);
+        if (m.type === "state") {
+            sync(m.state);
+        } else if (m.type === "label") {
+            placeLabel(m);
+        } else if (m.type === "caption") {
+            if (controls.captions[m.which]) controls.captions[m.which].textContent = m.text;
+        } else if (m.type === "info") {
+            if (m.text !== null) infoText.textContent = m.text;
+            showInfo(m.visible);
+        } else if (m.type === "infoButton") {
+            controls.buttons.Command2.textContent = m.caption;
+            controls.buttons.Command2.title = m.tip;
+        } else if (m.type === "file") {
+            files.get(m.id)(m);
+            files.delete(m.id);
+        } else if (m.type === "projector") {
+            if (m.address) location.hash = m.address;
+        } else if (m.type === "ended") {
+            showEnded();
+        } else if (m.type === "ready") {
+            ready(m);
+        } else if (m.type === "started") {
+            started = true;
+        }
+    }
+
+    const engine = startEngine({ canvas, engine: document.currentScript.dataset.engine, engineSide, onMessage });
+    send({ type: "read", hash: location.hash,
+                  still: window.matchMedia && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0 });
 
     // On a touch screen a tap on the drawing pauses and resumes.
     let press = null;
@@ -312,7 +482,7 @@
     });
     stage.addEventListener("pointerup", (e) => {
         if (press && e.pointerType !== "mouse" && Math.hypot(e.clientX - press.x, e.clientY - press.y) < 12 && started)
-            Module._zembrano_pointer(8);  // a tap
+            send({ type: "pointer", which: 8 });  // a tap
         press = null;
     });
     stage.addEventListener("pointercancel", () => { press = null; });
@@ -329,7 +499,7 @@
     // once, the engine hears of it as of the window's.
     function closeInfo() {
         showInfo(false);
-        Module._zembrano_close_info();
+        change({ type: "close-info" });
     }
     document.getElementById("info-close").addEventListener("click", closeInfo);
     info.addEventListener("keydown", (e) => {
@@ -339,87 +509,52 @@
         closeInfo();
     });
 
-    function fileStamp(d) {
-        const p = (n) => String(n).padStart(2, "0");
-        return `${d.getFullYear()}-${p(d.getMonth() + 1)}-${p(d.getDate())}_${p(d.getHours())}-${p(d.getMinutes())}-${p(d.getSeconds())}`;
-    }
-
-    // The axis labels shown, drawn onto g at their device pixels as the window's save does.
+    // The axis labels shown, drawn onto g as the engine's half draws them on a saved frame.
     function drawLabels(g) {
-        g.textBaseline = "top";
-        for (const span of labels) {
-            if (span.hidden) continue;
-            g.font = `bold ${design.labelPixels * reading.fontScale * devicePixelRatio}px ${getComputedStyle(span).fontFamily}`;
-            g.fillStyle = span.style.color;
-            g.fillText(span.textContent, Number(span.dataset.x), Number(span.dataset.y));
-        }
+        paintLabels(g, labels.filter((span) => !span.hidden).map((span) => ({
+            text: span.textContent, colour: span.style.color, x: Number(span.dataset.x), y: Number(span.dataset.y) })), labelFont());
     }
 
-    // The drawing area as shown, the labels drawn on it as the window's save does.
-    function frameImage() {
-        const ptr = Module._zembrano_snapshot();
-        const s = json(Module._zembrano_state());
-        const w = s.drawingWidth, h = s.height;
-        const rgba = new Uint8ClampedArray(w * h * 4);
-        for (let y = 0; y < h; y++)
-            rgba.set(Module.HEAPU8.subarray(ptr + y * s.width * 4, ptr + (y * s.width + w) * 4), y * w * 4);
-        const copy = document.createElement("canvas");
-        copy.width = w;
-        copy.height = h;
-        const g = copy.getContext("2d");
-        g.putImageData(new ImageData(rgba, w, h), 0, 0);
-        drawLabels(g);
-        return { rgba: g.getImageData(0, 0, w, h).data, w, h };
+    // The labels' font at device pixels, as the page shows them.
+    function labelFont() {
+        return `bold ${design.labelPixels * reading.fontScale * devicePixelRatio}px ${getComputedStyle(labels[0]).fontFamily}`;
     }
 
-    // The frame as PNG with every setting, as the window's save and copy make it.
-    async function framePng() {
-        const frame = frameImage();
-        const s = json(Module._zembrano_settings());
-        const texts = [["Software", s.program], ["Creation Time", pngCreationTime()], ...s.settings];
-        return { blob: await encodePng(frame.rgba, frame.w, frame.h, texts), tag: s.tag };
+    // A file made by the engine's half: { blob, tag } or { error }.
+    function file(type) {
+        return new Promise((resolve) => {
+            files.set(++asked, resolve);
+            send({ type, id: asked, font: labelFont() });
+        });
     }
 
-    async function savePng() {
+    async function saveFile(type, ext) {
         if (!started) return;
-        try {
-            const png = await framePng();
-            const name = `zembrano_${fileStamp(new Date())}_${png.tag}.png`;
-            downloadBlob(png.blob, name);
-            say("saved " + name);
-        } catch (e) {
-            say("not saved: " + e.message);
-        }
-    }
-
-    async function copyPng() {
-        if (!started) return;
-        try {
-            await navigator.clipboard.write([new ClipboardItem({ "image/png": (await framePng()).blob })]);
-            say("copied to the clipboard");
-        } catch (e) {
-            say("not copied: " + e.message);
-        }
-    }
-
-    function saveSvg() {
-        if (!started) return;
-        const s = json(Module._zembrano_settings());
-        const name = `zembrano_${fileStamp(new Date())}_${s.tag}.svg`;
-        downloadBlob(new Blob([text(Module._zembrano_svg())], { type: "image/svg+xml" }), name);
+        const f = await file(type);
+        if (f.error) return say("not saved: " + f.error);
+        const name = `zembrano_${fileStamp(new Date())}_${f.tag}.${ext}`;
+        downloadBlob(f.blob, name);
         say("saved " + name);
     }
 
+    function copyPng() {
+        if (!started) return;
+        // The clipboard takes the picture to come, while the key's gesture still counts.
+        const blob = file("picture").then((f) => (f.blob ? f.blob : Promise.reject(new Error(f.error))));
+        navigator.clipboard.write([new ClipboardItem({ "image/png": blob })])
+            .then(() => say("copied to the clipboard"), (e) => say("not copied: " + e.message));
+    }
+
     // Recording what the drawing shows, its labels on it (host/web/record.js);
-    // the button is made with the panel.
+    // the button is made with the panel. The page's canvas shows what the worker draws.
     let recorder = null;
     function record() {
         if (!recorder)
             recorder = createRecorder({
                 source: () => ({ canvas, width: state.drawingWidth, height: state.height }),
                 draw: drawLabels,
-                changes: () => Module.host.presents,
-                name: (ext) => `zembrano_${fileStamp(new Date())}_${json(Module._zembrano_settings()).tag}.${ext}`,
+                changes: () => mirror.host.presents,
+                name: (ext) => `zembrano_${fileStamp(new Date())}_${state.tag}.${ext}`,
                 comment: () => location.href,
                 say,
                 button: controls.record,
@@ -434,16 +569,21 @@
     }
 
     // What the playback's commands ask of the page.
-    const actions = { [hostActions.savePicture]: savePng, [hostActions.saveSvg]: saveSvg,
+    const actions = { [hostActions.savePicture]: () => saveFile("picture", "png"), [hostActions.saveSvg]: () => saveFile("svg", "svg"),
                       [hostActions.copyPicture]: copyPng, [hostActions.record]: record,
                       [hostActions.showHelp]: () => help && help.open(), [hostActions.share]: share,
                       [hostActions.leaveFullScreen]: () => help !== null && help.close() };
-    forwardKeys((key, mods, repeat, focus) => (started ? Module._zembrano_key(key, mods, repeat, focus) : 0), actions);
+    // Whether the page takes a key it must know at once: the engine's table
+    // says, by whether the clocks are paused (Right and '.' step only then);
+    // the engine hears the key too.
+    forwardKeys((key, modifiers, repeat, focus) => {
+        if (!started) return 0;
+        send({ type: "key", key, modifiers, repeat, focus });
+        return keyTableAnswer(state && state.paused ? keys.paused : keys.running, key, modifiers, repeat, focus);
+    }, actions);
 
     // A new address in the same page: start again from it.
     window.addEventListener("hashchange", () => {
         if (state && location.hash !== "#" + state.address) location.reload();
     });
-
-    loadEngine(document.currentScript, say);
 })();

@@ -68,6 +68,9 @@ public:
     long long Ticks() const noexcept { return ticks_; }
     const FrameRecord& Record() const noexcept { return record_; }
     bool Held() const noexcept { return held_; }
+    // Changes on the panel that wait for the run's next pump: until then the
+    // state shows the panel as it was.
+    int Waiting() const noexcept { return waiting_; }
     bool Paused() const noexcept { return playback_.Paused(); }
     Playback& Commands() noexcept { return playback_; }
 
@@ -105,7 +108,10 @@ public:
     template <typename F>
     void Control(F change, bool byUser = true) {
         if (byUser) link_.clear();
+        if (host_.Ended()) return;  // the host runs no handler any more
+        ++waiting_;
         host_.Handle([this, change] {
+            --waiting_;
             stopRuns_ = 0;
             stopping_ = false;
             limit_ = 0;
@@ -175,6 +181,7 @@ public:
     void EndProgram() override {
         if (host_.Ended()) return;
         host_.EndProgram();
+        waiting_ = 0;  // the changes held are dropped
         timer_.SetEnabled(false);
         zembrano_page_ended();
     }
@@ -226,6 +233,7 @@ private:
     FrameRecord record_;
     Playback playback_;
     bool held_ = false;
+    int waiting_ = 0;
     long long ticks_ = 0;
     // A link's stop: after this many runs, and then after limit_ pumps.
     int stopRuns_ = 0;
@@ -344,6 +352,27 @@ EMSCRIPTEN_KEEPALIVE int zembrano_do(int command) {
         page->Input([&](viewer::Playback& p) { return p.Do(static_cast<viewer::Command>(command)); }));
 }
 
+// What every key press answers, running and paused (Right and '.' step only
+// while paused), as tables (host::web::KeyTableJson) for a page whose
+// commands run in a worker, and what each named command answers: {"running",
+// "paused", "commands"}.
+EMSCRIPTEN_KEEPALIVE const char* zembrano_keys() {
+    const auto table = [](bool paused) {
+        return host::web::KeyTableJson([paused](const host::input::KeyPress& p) {
+            viewer::Playback probe;  // a fresh one each press: Space would pause it
+            probe.SetPaused(paused);
+            return probe.Key(p);
+        });
+    };
+    std::string commands;
+    for (int c = 0; c <= static_cast<int>(viewer::Command::Share); ++c) {
+        viewer::Playback probe;
+        commands += (c ? "," : "") + std::to_string(host::web::AnswerCode(probe.Do(static_cast<viewer::Command>(c))));
+    }
+    return viewer::web::Text("{\"running\":" + table(false) + ",\"paused\":" + table(true) + ",\"commands\":[" +
+                             commands + "]}");
+}
+
 // The help and the toolbar: {"rows": host::input::HelpJson's, "lineWidths",
 // "fontScales": the projector settings offered, and their captions}.
 EMSCRIPTEN_KEEPALIVE const char* zembrano_help() {
@@ -382,6 +411,7 @@ EMSCRIPTEN_KEEPALIVE const char* zembrano_state() {
         ",\"infoTip\":" + JsonString(page->InfoButtonToolTip()) + ",\"infoShown\":" + Bool(page->InfoShown()) +
         ",\"readout\":" + JsonString(viewer::ReadoutText(viewer::ReadoutOf(page->Engine().State()))) +
         ",\"paused\":" + Bool(page->Paused()) + ",\"held\":" + Bool(page->Held()) +
+        ",\"waiting\":" + std::to_string(page->Waiting()) +
         ",\"ended\":" + Bool(page->Host().Ended()) + ",\"ticks\":" + std::to_string(page->Ticks()) +
         ",\"pumps\":" + std::to_string(page->Pumps()) + ",\"width\":" + std::to_string(page->ClientWidthPixels()) +
         ",\"height\":" + std::to_string(page->ClientHeightPixels()) +

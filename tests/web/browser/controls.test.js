@@ -6,7 +6,7 @@
 
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
-const { pageTests, countFullScreen, accessibilityViolations, engineOf } = require("./support");
+const { pageTests, countFullScreen, accessibilityViolations, engineOf, untilInEngine } = require("./support");
 
 const env = pageTests("weaver", []);
 
@@ -146,7 +146,7 @@ test("weaver from the keyboard alone: every command by its key, then by the tool
 test("Zembrano from the keyboard alone: every command by its key and by the toolbar, the projector's lists", async () => {
     const page = await open("zembrano", "", { width: 1000, height: 760 });
     const fullScreen = await countFullScreen(page);
-    const state = () => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._zembrano_state())));
+    const state = () => engineOf(page).evaluate(() => JSON.parse(Module.UTF8ToString(Module._zembrano_state())));
     await checkHelp(page, "h", "BODY");
     await checkHelp(page, "?", "BODY");
     await checkHelpRows(page, "_zembrano_help", false);
@@ -175,7 +175,7 @@ test("Zembrano from the keyboard alone: every command by its key and by the tool
             await until(page, () => document.body.dataset.paused === "true");
             assert.equal(await page.getAttribute("#pause", "aria-pressed"), "true");
         }
-        if (id === "step") await until(page, (n) => JSON.parse(Module.UTF8ToString(Module._zembrano_state())).pumps === n + 1, pumps);
+        if (id === "step") await untilInEngine(page, (n) => JSON.parse(Module.UTF8ToString(Module._zembrano_state())).pumps === n + 1, pumps);
         if (id === "save-png") await until(page, () => /saved zembrano_.*\.png/.test(document.getElementById("message").textContent));
         if (id === "save-svg") await until(page, () => /saved zembrano_.*\.svg/.test(document.getElementById("message").textContent));
         if (id === "share") await until(page, () => /zembrano\.html#speed=/.test(document.getElementById("message").textContent));
@@ -242,10 +242,10 @@ test("by touch, the toolbar does every command of both pages, and the help speak
     await checkHelpRows(zembrano, "_zembrano_help", true);
     await zembrano.tap("#pause");
     await until(zembrano, () => document.body.dataset.paused === "true");
-    await until(zembrano, () => JSON.parse(Module.UTF8ToString(Module._zembrano_state())).held);
-    const pumps = await zembrano.evaluate(() => JSON.parse(Module.UTF8ToString(Module._zembrano_state())).pumps);
+    await untilInEngine(zembrano, () => JSON.parse(Module.UTF8ToString(Module._zembrano_state())).held);
+    const pumps = await engineOf(zembrano).evaluate(() => JSON.parse(Module.UTF8ToString(Module._zembrano_state())).pumps);
     await zembrano.tap("#step");
-    await until(zembrano, (n) => JSON.parse(Module.UTF8ToString(Module._zembrano_state())).pumps === n + 1, pumps);
+    await untilInEngine(zembrano, (n) => JSON.parse(Module.UTF8ToString(Module._zembrano_state())).pumps === n + 1, pumps);
     await zembrano.tap("#save-png");
     await until(zembrano, () => /saved zembrano_.*\.png/.test(document.getElementById("message").textContent));
     await zembrano.tap("#save-svg");

@@ -9,7 +9,7 @@ const assert = require("node:assert/strict");
 const { execFileSync } = require("child_process");
 const fs = require("fs");
 const path = require("path");
-const { pageTests, holdKey, accessibilityViolations } = require("./support");
+const { pageTests, holdKey, accessibilityViolations, engineOf } = require("./support");
 const { decodePng } = require("./png");
 
 const WEAVER_RENDER = process.env.WEAVER_RENDER;
@@ -107,7 +107,7 @@ function apart(a, b) {
 
 test("Zembrano's record button records the drawing and its labels at the drawing's size", async () => {
     const page = await open("zembrano", "", { width: 720, height: 420 });
-    const size = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._zembrano_state())));
+    const size = await engineOf(page).evaluate(() => JSON.parse(Module.UTF8ToString(Module._zembrano_state())));
     const button = page.locator("#record");
     assert.equal(await button.getAttribute("aria-pressed"), "false");
     const r = await record(page, () => button.click(), async () => {

@@ -115,9 +115,9 @@ async function countFullScreen(page) {
 // or the page itself on the page's own host.
 const engineOf = (page) => page.workers()[0] || page;
 
-// Waits, within a bound, until f() is true where the page's engine runs.
-async function untilInEngine(page, f, timeout = 30000) {
-    for (const end = Date.now() + timeout; !(await engineOf(page).evaluate(f));) {
+// Waits, within a bound, until f(arg) is true where the page's engine runs.
+async function untilInEngine(page, f, arg, timeout = 30000) {
+    for (const end = Date.now() + timeout; !(await engineOf(page).evaluate(f, arg));) {
         if (Date.now() > end) throw new Error("the engine never got there: " + f);
         await new Promise((resolve) => setTimeout(resolve, 50));
     }

@@ -9,14 +9,14 @@ const assert = require("node:assert/strict");
 const { execFileSync } = require("child_process");
 const fs = require("fs");
 const path = require("path");
-const { pageTests, holdKey, countFullScreen } = require("./support");
+const { pageTests, holdKey, countFullScreen, engineOf, canvasPixels } = require("./support");
 const { decodePng } = require("./png");
 
 const ZEMBRANO_RENDER = process.env.ZEMBRANO_RENDER;
 const env = pageTests("zembrano", ["ZEMBRANO_RENDER"]);
 
-async function open(hash, { width = 900, height = 600, scale = 1, touch = false, standalone = false } = {}) {
-    const page = await env.open(hash, { width, height, scale, touch, standalone });
+async function open(hash, { width = 900, height = 600, scale = 1, touch = false, standalone = false, init = null } = {}) {
+    const page = await env.open(hash, { width, height, scale, touch, standalone, init });
     await page.waitForFunction(() => document.body.dataset.ticks !== undefined);
     return page;
 }
@@ -26,13 +26,16 @@ async function close(page) {
     await page.context().close();
 }
 
-// The engine's window as the page sees it.
-const state = (page) => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._zembrano_state())));
+// The engine's window, where the engine runs (its worker, or the page).
+const state = (page) => engineOf(page).evaluate(() => JSON.parse(Module.UTF8ToString(Module._zembrano_state())));
 
+// Waits, within a bound, until the predicate holds of the engine's window s (and a).
 async function until(page, predicate, arg) {
-    await page.waitForFunction(
-        ([p, a]) => new Function("s", "a", "return " + p)(JSON.parse(Module.UTF8ToString(Module._zembrano_state())), a),
-        [predicate, arg], { timeout: 30000 });
+    const holds = new Function("s", "a", "return " + predicate);
+    for (const end = Date.now() + 30000; !holds(await state(page), arg);) {
+        if (Date.now() > end) throw new Error("the engine never got there: " + predicate);
+        await new Promise((resolve) => setTimeout(resolve, 20));
+    }
 }
 
 // A few animation frames of the page, for a picture that should stand.
@@ -41,24 +44,16 @@ const frames = (page, n) => page.evaluate((k) => new Promise((done) => {
     next();
 }), n);
 
-// The drawing area of the canvas: the columns left of the panel's strip.
+// The drawing area of the canvas as the engine last drew it: the columns
+// left of the panel's strip; and where the page shows the labels.
 async function drawingPixels(page) {
-    const { width, height, data, labels } = await page.evaluate(() => {
-        const s = JSON.parse(Module.UTF8ToString(Module._zembrano_state()));
-        // Read through a copy: the page's canvas is for showing, not for reading back.
-        const c = document.createElement("canvas");
-        c.width = s.drawingWidth;
-        c.height = s.height;
-        const g = c.getContext("2d", { willReadFrequently: true });
-        g.drawImage(document.getElementById("canvas"), 0, 0);
-        const bytes = g.getImageData(0, 0, s.drawingWidth, s.height).data;
-        let t = "";
-        for (let i = 0; i < bytes.length; i += 0x8000) t += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-        const labels = [...document.querySelectorAll("#labels > span")].filter((l) => !l.hidden)
-            .map((l) => ({ x: Number(l.dataset.x), y: Number(l.dataset.y) }));
-        return { width: s.drawingWidth, height: s.height, data: btoa(t), labels };
-    });
-    return { width, height, rgba: Buffer.from(data, "base64"), labels };
+    const { drawingWidth, height } = await state(page);
+    const all = await canvasPixels(page);
+    const rgba = Buffer.alloc(drawingWidth * height * 4);
+    for (let y = 0; y < height; y++) all.rgba.copy(rgba, y * drawingWidth * 4, y * all.width * 4, (y * all.width + drawingWidth) * 4);
+    const labels = await page.$$eval("#labels > span", (l) => l.filter((e) => !e.hidden)
+        .map((e) => ({ x: Number(e.dataset.x), y: Number(e.dataset.y) })));
+    return { width: drawingWidth, height, rgba, labels };
 }
 
 // Whether the drawing differs from a picture within a bound of frames: the
@@ -114,7 +109,7 @@ test("the panel is the window's: every control with its range, steps and caption
         id: i.id, min: i.min, max: i.max, step: i.step, page: i.dataset.page, value: i.value,
         caption: document.getElementById(i.getAttribute("aria-labelledby")).textContent })));
     // The design table the window is built from, control by control.
-    const design = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._zembrano_design())));
+    const design = await engineOf(page).evaluate(() => JSON.parse(Module.UTF8ToString(Module._zembrano_design())));
     assert.equal(design.scrolls.length, 4);
     const captions = (await state(page)).captions;  // as the engine's load set them
     assert.deepEqual(scrolls, design.scrolls.map((d, i) => ({
@@ -231,7 +226,7 @@ test("Space pauses (the picture stands), Right and '.' step once, Shift+Right te
     await until(page, "s.pumps > 10");
     await page.keyboard.press("Space");
     await until(page, "s.paused && s.held");
-    assert.equal(await page.title(), "Zembrano (paused)");
+    await page.waitForFunction(() => document.title === "Zembrano (paused)");
     const still = await state(page);
     const before = await drawingPixels(page);
     await frames(page, 10);
@@ -251,7 +246,7 @@ test("Space pauses (the picture stands), Right and '.' step once, Shift+Right te
     const at = (await state(page)).pumps;
     await page.keyboard.press("Space");
     await until(page, "!s.paused && s.pumps > a + 20", at);
-    assert.equal(await page.title(), "Zembrano");
+    await page.waitForFunction(() => document.title === "Zembrano");
     await close(page);
 });
 
@@ -415,5 +410,63 @@ test("the info panel takes the focus and gives it back; Esc closes it; after End
     await page.waitForFunction(() => document.body.dataset.ticks !== undefined);
     assert.equal(await page.$("#start-again"), null);
     await until(page, "!s.ended && s.ticks >= 1 && s.scrolls[0] === 6 && s.checks[1]");
+    await close(page);
+});
+
+// Where the browser cannot hand its canvas to a worker, or the address asks
+// for it (?host=page), the engine runs on the page's thread as before: the
+// tool's frame, the same saved file as from the worker, the panel, the help.
+test("on the page's own host (?host=page, or a browser without offscreen canvases) the page does all it does", async () => {
+    const hash = "#size=560x400&speed=12&lorentz&tracing&runs=1&steps=60";
+    const saved = async (page, name) => {
+        const [png] = await Promise.all([page.waitForEvent("download"), page.keyboard.press("Control+s")]);
+        const file = path.join(env.scratch, name);
+        await png.saveAs(file);
+        return decodePng(fs.readFileSync(file));
+    };
+    const inWorker = await open(hash);
+    assert.equal(inWorker.workers().length, 1, "the engine runs in a worker");
+    await until(inWorker, "s.paused && s.held");
+    const fromWorker = await saved(inWorker, "worker.png");
+    await close(inWorker);
+
+    const noOffscreen = () => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; };
+    for (const [query, init] of [["?host=page", null], ["", noOffscreen]]) {
+        const what = query || "no offscreen canvas";
+        const page = await open(query + hash, { init });
+        await until(page, "s.paused && s.held");
+        assert.equal(page.workers().length, 0, `${what}: no worker`);
+        const shown = await drawingPixels(page);
+        assert.equal(differing(shown, decodePng(render(toolArgs(hash))), shown.labels), 0, `${what}: the tool's frame`);
+        assert.equal(differing(await saved(page, "page.png"), fromWorker), 0, `${what}: the saved frame, labels and all, as the worker's`);
+        await page.click("#Check4");  // tracing off, on the panel and in the address
+        await until(page, "!s.checks[1]");
+        await page.waitForFunction(() => location.hash.includes("&tracing=off&") && !document.getElementById("Check4").checked);
+        await page.evaluate(() => document.activeElement.blur());  // a check box keeps its letters
+        await page.keyboard.press("h");
+        await page.waitForFunction(() => !document.getElementById("help-dialog").hidden);
+        await page.keyboard.press("Escape");
+        await page.waitForFunction(() => document.getElementById("help-dialog").hidden);
+        await page.keyboard.press("Space");
+        await until(page, "!s.paused && s.ticks >= 2");
+        await close(page);
+    }
+});
+
+// The engine runs in its worker: a key while a full-HD run is under way
+// reaches it at its next pump and holds that run (a pause heard only between
+// runs would hold none), and a slider moved while it holds redraws.
+test("at full HD, a key and a slider while the clocks run reach the engine, and the panel shows them", async () => {
+    const page = await open("#speed=12&lorentz&tracing", { width: 1920, height: 1080 });
+    assert.equal(page.workers().length, 1, "the engine runs in a worker");
+    await until(page, "s.ticks >= 1 && !s.paused && !s.held");
+    await page.focus("#HScroll1");
+    await page.keyboard.press("Space");
+    await until(page, "s.paused && s.held");
+    await page.keyboard.press("ArrowLeft");
+    await until(page, "s.scrolls[0] === 11 && s.captions[0] === 'v/c : 0.55' && s.paused && s.held");
+    await page.waitForFunction(() => document.getElementById("Label1").textContent === "v/c : 0.55" &&
+                                     document.body.dataset.paused === "true" && /speed=11&.*paused=on$/.test(location.hash));
+    assert.equal(await page.title(), "Zembrano (paused)");
     await close(page);
 });
