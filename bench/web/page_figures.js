@@ -8,7 +8,8 @@
 //  4. both pages in use at 1366x768 and full HD, each with its engine in a
 //     worker and on the page's thread: the time from an input to the frame
 //     that shows its effect, the longest main-thread tasks while loading and
-//     while running, each next to its goal.
+//     while running, each next to its goal; the windows' input to frame
+//     beside, taken the same way (bench/screen).
 //   ./run bench web [repetitions] [carpets] [seconds]
 //   ./run bench web in-use [seconds] [page]   part 4 alone, of one page if named
 "use strict";
@@ -26,7 +27,7 @@ const args = inUseOnly ? [] : process.argv.slice(2);
 const repetitions = args[0] || "5";
 const carpets = Number(args[1] || 6);
 // How long the pages run with input at each size.
-const seconds = Number((inUseOnly ? process.argv[3] : args[2]) || 60);
+const seconds = Number((inUseOnly ? process.argv[3] : args[2]) || 180);
 const onlyPage = inUseOnly ? process.argv[4] : undefined;
 
 function parse(text) {
@@ -106,9 +107,25 @@ async function measureCells(server, browser) {
     }
 }
 
+// The windows' input to frame, taken the same way on a virtual X display of
+// their own (bench/screen): { "weaver 1366x768": "median / worst", ... }.
+function windowsInput() {
+    const program = path.join(root, "build-release/bench/screen/screen_figures");
+    const out = {};
+    if (!fs.existsSync(program)) return out;
+    for (const which of onlyPage === "zembrano" ? ["clock-input"] : onlyPage === "weaver" ? ["input"] : ["input", "clock-input"]) {
+        const text = execFileSync(path.join(root, "bench/screen/run-on-xvfb"), [program, "1", `${which}:${seconds}`],
+                                  { encoding: "utf8" });
+        for (const m of text.matchAll(/^\| (weaver|Zembrano) \| (\d+x\d+) \| (\d+) \| (\d+) \| (\d+) \| (\d+) \|$/gm))
+            out[`${m[1]} ${m[2]}`] = `${m[4]} / ${m[5]} (${m[3]} inputs, ${m[6]} not shown)`;
+    }
+    return out;
+}
+
 // Part 4: the pages in use.
 async function measureInUse(server, browser) {
     let page = null;
+    const windows = windowsInput();
     // The pages in use: the time from an input to the frame that shows its
     // effect (the element the page changes for it), and the longest tasks.
     async function inUse(name, address, [w, h], watched, act) {
@@ -138,14 +155,15 @@ async function measureInUse(server, browser) {
         const l = (await page.evaluate(() => window.latencies)).sort((a, b) => a - b);
         const t = await longest(page);
         console.log(`| ${name} | ${w}x${h} | ${l.length ? l[l.length >> 1].toFixed(0) : "-"} | ` +
-                    `${l.length ? l[l.length - 1].toFixed(0) : "-"} | ${t.running.toFixed(0)} | ${t.loading.toFixed(0)} |`);
+                    `${l.length ? l[l.length - 1].toFixed(0) : "-"} | ${windows[`${name.split(" ")[0]} ${w}x${h}`] || "-"} | ` +
+                    `${t.running.toFixed(0)} | ${t.loading.toFixed(0)} |`);
         await page.close();
     }
     console.log(`\nThe pages for ${seconds} s at each size with an input every 1.5 s: weaver's right button (the ` +
                 "info text shown and hidden), Zembrano's speed slider (arrow keys)");
     console.log("| page (host) | size | input to frame, median (ms, goal: the window's) | worst (ms) | " +
-                "longest task running (ms, goal < 50) | loading (ms, goal < 50) |");
-    console.log("|---|---|---|---|---|---|");
+                "the window's median / worst (ms) | longest task running (ms, goal < 50) | loading (ms, goal < 50) |");
+    console.log("|---|---|---|---|---|---|---|");
     // The browser's audio service started before, as a browser in use has it:
     // else the first page measured pays for it at its first input (a second).
     page = await browser.newPage();
