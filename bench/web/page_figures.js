@@ -12,6 +12,7 @@
 //     beside, taken the same way (bench/screen).
 //   ./run bench web [repetitions] [carpets] [seconds]
 //   ./run bench web in-use [seconds] [page]   part 4 alone, of one page if named
+//   ./run bench web cells [repetitions] [rounds]  part 1 alone
 "use strict";
 
 const { execFileSync } = require("child_process");
@@ -23,8 +24,11 @@ const { serve } = require(path.join(root, "web/serve"));
 const { launch, engineOf } = require(path.join(root, "tests/web/browser/support"));
 
 const inUseOnly = process.argv[2] === "in-use";
-const args = inUseOnly ? [] : process.argv.slice(2);
-const repetitions = args[0] || "5";
+const cellsOnly = process.argv[2] === "cells";
+const args = inUseOnly || cellsOnly ? [] : process.argv.slice(2);
+const repetitions = (cellsOnly ? process.argv[3] : args[0]) || "5";
+// Rounds of native, node and the page in turn: a ratio is taken within a round.
+const rounds = Number((cellsOnly ? process.argv[4] : undefined) || 3);
 const carpets = Number(args[1] || 6);
 // How long the pages run with input at each size.
 const seconds = Number((inUseOnly ? process.argv[3] : args[2]) || 180);
@@ -54,41 +58,53 @@ const longest = (page) => page.evaluate(() => ({
 const hosts = ["worker", "page"];
 const query = (host) => (host === "page" ? "?host=page" : "");
 
-// Parts 1 and 2: the cells, and weaver's full-HD carpets.
+const median = (v) => [...v].sort((a, b) => a - b)[v.length >> 1];
+
+// Part 1: the cells, natively, under node and in a chromium page, in rounds.
 async function measureCells(server, browser) {
     // The optimised build of ./run bench, else the ordinary one (say which).
     let nativeProgram = path.join(root, "build-release/bench/attempt_timing");
     if (!fs.existsSync(nativeProgram)) nativeProgram = path.join(root, "build/bench/attempt_timing");
-    console.log("native: " + path.relative(root, nativeProgram));
-    const native = parse(execFileSync(nativeProgram, [repetitions], { encoding: "utf8" }));
-    const node = parse(execFileSync("node", ["--no-experimental-fetch", path.join(root, "build-web/bench/attempt_timing.js"), repetitions],
-                                    { encoding: "utf8" }));
-    let page = await browser.newPage();
-    await page.goto(server.url + "site/index.html");
-    const pageText = await page.evaluate((reps) => new Promise((resolve) => {
-        const lines = [];
-        window.Module = { arguments: [reps], print: (t) => { lines.push(t); if (t.startsWith("checksum")) resolve(lines.join("\n")); } };
-        const s = document.createElement("script");
-        s.src = "../bench/attempt_timing.js";
-        document.body.appendChild(s);
-    }), repetitions);
-    const inPage = parse(pageText);
-    await page.close();
+    console.log("native: " + path.relative(root, nativeProgram) + `, load ${fs.readFileSync("/proc/loadavg", "utf8").trim()}`);
+    const runs = [];
+    for (let r = 0; r < rounds; r++) {
+        const native = parse(execFileSync(nativeProgram, [repetitions], { encoding: "utf8" }));
+        const node = parse(execFileSync("node", ["--no-experimental-fetch", path.join(root, "build-web/bench/attempt_timing.js"),
+                                                 repetitions], { encoding: "utf8" }));
+        const page = await browser.newPage();
+        await page.goto(server.url + "site/index.html");
+        const pageText = await page.evaluate((reps) => new Promise((resolve) => {
+            const lines = [];
+            window.Module = { arguments: [reps], print: (t) => { lines.push(t); if (t.startsWith("checksum")) resolve(lines.join("\n")); } };
+            const s = document.createElement("script");
+            s.src = "../bench/attempt_timing.js";
+            document.body.appendChild(s);
+        }), repetitions);
+        await page.close();
+        runs.push({ native, node, page: parse(pageText) });
+    }
 
-    // The fastest repetitions' ratio too: on a loaded machine it is the least disturbed.
-    console.log("One full-HD attempt's cells, one core (median ms of " + repetitions + ")");
+    // Medians over the rounds of each round's ratio, and the fastest
+    // repetitions' ratio: on a loaded machine they are the least disturbed.
+    console.log(`One full-HD attempt's cells, one core (median ms of ${repetitions}, ${rounds} rounds of native, node and page in turn)`);
     console.log("| case | native | node | node/native | page | page/native (goal <= 1.5) | fastest page/native |");
     console.log("|---|---|---|---|---|---|---|");
-    for (const name of Object.keys(native)) {
+    for (const name of Object.keys(runs[0].native)) {
         if (name === "checksum") continue;
-        const n = native[name].ms, j = node[name].ms, p = inPage[name].ms;
-        const fastest = inPage[name].fastest / native[name].fastest;
-        console.log(`| ${name} | ${n.toFixed(1)} | ${j.toFixed(1)} | ${(j / n).toFixed(2)} | ${p.toFixed(1)} | ${(p / n).toFixed(2)} | ` +
-                    `${fastest.toFixed(2)} |`);
+        const ms = (which) => median(runs.map((r) => r[which][name].ms));
+        const ratio = (which) => median(runs.map((r) => r[which][name].ms / r.native[name].ms));
+        const fastest = (which) => Math.min(...runs.map((r) => r[which][name].fastest));
+        console.log(`| ${name} | ${ms("native").toFixed(1)} | ${ms("node").toFixed(1)} | ${ratio("node").toFixed(2)} | ` +
+                    `${ms("page").toFixed(1)} | ${ratio("page").toFixed(2)} | ${(fastest("page") / fastest("native")).toFixed(2)} |`);
     }
-    const same = native.checksum === node.checksum && node.checksum === inPage.checksum;
-    console.log(`grids ${same ? "identical" : "DIFFERENT"} in the three builds (checksum ${native.checksum})\n`);
+    const same = runs.every((r) => r.native.checksum === runs[0].native.checksum && r.node.checksum === r.native.checksum &&
+                                   r.page.checksum === r.native.checksum);
+    console.log(`grids ${same ? "identical" : "DIFFERENT"} in the three builds (checksum ${runs[0].native.checksum})\n`);
+}
 
+// Part 2: weaver's full-HD carpets.
+async function measureCarpets(server, browser) {
+    let page = null;
     console.log("Full-HD carpets in weaver's page (1920x1080 device pixels), the engine in a worker and on the page's thread");
     console.log("| seed | host | tick (s) | ideal host (s) | ratio | longest task (ms, goal < 50) | loading (ms, goal < 50) |");
     console.log("|---|---|---|---|---|---|---|");
@@ -209,10 +225,11 @@ function downloadSizes() {
     const server = await serve(path.join(root, "build-web"));
     const browser = await launch();
     if (!inUseOnly) await measureCells(server, browser);
-    await measureInUse(server, browser);
+    if (!inUseOnly && !cellsOnly) await measureCarpets(server, browser);
+    if (!cellsOnly) await measureInUse(server, browser);
     await browser.close();
     await server.close();
-    if (!inUseOnly) downloadSizes();
+    if (!inUseOnly && !cellsOnly) downloadSizes();
 })().catch((e) => {
     console.error(e);
     process.exit(1);
