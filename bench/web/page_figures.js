@@ -11,8 +11,8 @@
 //     while running, each next to its goal; the windows' input to frame
 //     beside, taken the same way (bench/screen).
 //   ./run bench web [repetitions] [carpets] [seconds]
-//   ./run bench web in-use [seconds] [page]   part 4 alone, of one page if named
-//   ./run bench web cells [repetitions] [rounds]  part 1 alone
+//   ./run bench web in-use [seconds] [page]   the pages in use alone (4.), of one page if named
+//   ./run bench web cells [repetitions] [rounds]  the cells alone (1.)
 "use strict";
 
 const { execFileSync } = require("child_process");
@@ -60,7 +60,7 @@ const query = (host) => (host === "page" ? "?host=page" : "");
 
 const median = (v) => [...v].sort((a, b) => a - b)[v.length >> 1];
 
-// Part 1: the cells, natively, under node and in a chromium page, in rounds.
+// 1. the cells, natively, under node and in a chromium page, in rounds.
 async function measureCells(server, browser) {
     // The optimised build of ./run bench, else the ordinary one (say which).
     let nativeProgram = path.join(root, "build-release/bench/attempt_timing");
@@ -102,7 +102,7 @@ async function measureCells(server, browser) {
     console.log(`grids ${same ? "identical" : "DIFFERENT"} in the three builds (checksum ${runs[0].native.checksum})\n`);
 }
 
-// Part 2: weaver's full-HD carpets.
+// 2. weaver's full-HD carpets.
 async function measureCarpets(server, browser) {
     let page = null;
     console.log("Full-HD carpets in weaver's page (1920x1080 device pixels), the engine in a worker and on the page's thread");
@@ -138,7 +138,7 @@ function windowsInput() {
     return out;
 }
 
-// Part 4: the pages in use.
+// 4. the pages in use.
 async function measureInUse(server, browser) {
     let page = null;
     const windows = windowsInput();
@@ -199,7 +199,7 @@ async function measureInUse(server, browser) {
     }
 }
 
-// Part 3: the download sizes.
+// 3. the download sizes.
 function downloadSizes() {
     console.log("\nDownload size (gzip -9)");
     const site = path.join(root, "build-web/site");
