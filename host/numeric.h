@@ -58,15 +58,21 @@ enum class Fault : std::uint8_t {
 #endif
 }
 
+// Added to a real below 2^51 in magnitude, leaves in the sum's low bits its
+// nearest whole number, ties to even, in two's complement.
+constexpr double kLowBitsWhole = 6755399441055744.0;  // 1.5 * 2^52
+
 // Rounds half to even to a whole number of T's range; outside it (or NaN) fails.
 template <class T>
 [[gnu::always_inline]] inline T ToWhole(double x, Fault& f) noexcept {
     constexpr long long kLow = std::numeric_limits<T>::min(), kHigh = std::numeric_limits<T>::max();
 #if defined(__wasm__)
-    // Rounded first, then tested as a real: every whole number of the range is
-    // one, and WebAssembly's 64-bit conversion costs more than these tests.
-    const double r = __builtin_nearbyint(x);
-    if (r >= static_cast<double>(kLow) && r <= static_cast<double>(kHigh)) return static_cast<T>(r);
+    // Tested as a real, then rounded by adding kLowBitsWhole: the browser's
+    // conversions round and convert back to check, several times dearer. x rounds into the range exactly when kLow - 0.5 <= x < kHigh +
+    // 0.5: kLow is even and kHigh odd, so the ties go inwards and outwards.
+    if (x >= static_cast<double>(kLow) - 0.5 && x < static_cast<double>(kHigh) + 0.5) {
+        return static_cast<T>(static_cast<std::int32_t>(__builtin_bit_cast(std::uint64_t, x + kLowBitsWhole)));
+    }
 #else
     // The first test keeps the argument well inside the 64-bit range.
     if (x > static_cast<double>(kLow) - 1.0 && x < static_cast<double>(kHigh) + 1.0) {

@@ -133,12 +133,23 @@ struct CellInputs {
     }
 };
 
+// The index of a whole k in 0..2^31 - 1. WebAssembly takes it from the low
+// bits of k + kLowBitsWhole: the browser's conversion rounds and converts
+// back to check, several times dearer.
+[[gnu::always_inline]] inline std::size_t WholeIndex(double k) noexcept {
+#if defined(__wasm__)
+    return static_cast<std::uint32_t>(__builtin_bit_cast(std::uint64_t, k + host::kLowBitsWhole));
+#else
+    return static_cast<std::size_t>(k);
+#endif
+}
+
 // exp(r) of a whole r, as host::Exp gives it; the loops look it up.
 template <class D>
 [[gnu::always_inline]] inline double ExpOfWhole(const CellInputs<D>& in, double r, host::Fault& f) noexcept {
     if constexpr (std::is_same_v<D, Divisor>) {
         constexpr int reach = LoopTables::kExpReach;
-        if (r >= -reach && r <= reach) return in.tables->exp[static_cast<std::size_t>(static_cast<int>(r) + reach)];
+        if (r >= -reach && r <= reach) return in.tables->exp[WholeIndex(r + reach)];
     }
     return host::Exp(r, f);
 }
@@ -148,7 +159,7 @@ template <class D>
 template <class D, class Call>
 [[gnu::always_inline]] inline double ByWhole(const CellInputs<D>& in, double k, Call call) noexcept {
     if constexpr (std::is_same_v<D, Divisor>) {
-        if (k >= 0 && k < in.tables->lineSize) return in.tables->line[static_cast<std::size_t>(k)];
+        if (k >= 0 && k < in.tables->lineSize) return in.tables->line[WholeIndex(k)];
     }
     return call();
 }
