@@ -42,6 +42,8 @@ enum class Command {
     ShowHelp,
     Share,
 };
+// The last command: tables of every command run to it.
+inline constexpr Command kLastCommand = Command::Share;
 
 // Every command with its keys, buttons and gestures, for the page's help and
 // toolbar (the rows with a label, in this order).

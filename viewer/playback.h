@@ -26,6 +26,8 @@ namespace viewer {
 
 // The same as a toolbar's buttons name them; the pages pass the numbers.
 enum class Command { PauseResume, Step, TenSteps, SavePicture, SaveSvg, CopyPicture, FullScreen, Record, ShowHelp, Share };
+// The last command: tables of every command run to it.
+inline constexpr Command kLastCommand = Command::Share;
 
 // Every command with its keys, buttons and gestures, and the panel's own
 // keys, for the page's help and toolbar (the rows with a label, in this order).

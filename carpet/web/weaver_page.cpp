@@ -308,7 +308,7 @@ EMSCRIPTEN_KEEPALIVE int weaver_do(int command) {
 EMSCRIPTEN_KEEPALIVE const char* weaver_keys() {
     const carpet::Commands probe([](int) {});
     std::string commands;
-    for (int c = 0; c <= static_cast<int>(carpet::Command::Share); ++c)
+    for (int c = 0; c <= static_cast<int>(carpet::kLastCommand); ++c)
         commands += (c ? "," : "") + std::to_string(host::web::AnswerCode(probe.Do(static_cast<carpet::Command>(c))));
     return carpet::web::Text("{\"answers\":" +
                              host::web::KeyTableJson([&](const host::input::KeyPress& p) { return probe.Key(p); }) +

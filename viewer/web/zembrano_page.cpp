@@ -365,7 +365,7 @@ EMSCRIPTEN_KEEPALIVE const char* zembrano_keys() {
         });
     };
     std::string commands;
-    for (int c = 0; c <= static_cast<int>(viewer::Command::Share); ++c) {
+    for (int c = 0; c <= static_cast<int>(viewer::kLastCommand); ++c) {
         viewer::Playback probe;
         commands += (c ? "," : "") + std::to_string(host::web::AnswerCode(probe.Do(static_cast<viewer::Command>(c))));
     }
