@@ -2,14 +2,21 @@
 // one formula row per family, timed on one core. The same source is built
 // natively and to WebAssembly, so that bench/web/page_figures.js compares the
 // three (native, node, a chromium page) in one run. Prints one line a case:
-//   NAME MEDIAN_MS CELLMAX FASTEST_MS
+//   NAME MEDIAN_MS CELLMAX FASTEST_MS FIRST_MS
 // and the grids' checksum, which must be the same in every build. On a loaded
 // machine the fastest repetition is the one the other processes disturbed least.
+// Every case runs once before any is timed, in every build alike: a browser
+// compiles a function's optimised code in the background only once it has
+// run a while, and a page's first seconds share the cores with its start-up.
+// That first attempt's time is printed apart (FIRST_MS).
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "tests/support/grid_fixture.h"
@@ -33,38 +40,42 @@ double NowMs() {
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
+// One attempt of a case, ready to run.
+std::unique_ptr<testing_support::PatternAttempt> AttemptOf(const Case& c) {
+    testing_support::RenderRequest request;
+    request.width = 1920;
+    request.height = 1080;
+    request.fixed = {.Family = c.Family, .FormulaRoll = c.FormulaRoll, .RhoRoll = c.RhoRoll, .ModulRoll = c.ModulRoll,
+                     .NCol = 15, .Fa = 0.6, .Fb = 0.35, .Angle = 0.17453292519943295, .RingStep = 12, .FlipX = 0,
+                     .Mirror = {}, .SweepRoll = {}, .ImageKind = {}, .SweepStep = {}};
+    auto attempt = std::make_unique<testing_support::PatternAttempt>(request);
+    attempt->Engine().Opts().twoCores = false;
+    return attempt;
+}
+
+double TimedRun(testing_support::PatternAttempt& attempt) {
+    const double start = NowMs();
+    attempt.Run();
+    return NowMs() - start;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    std::vector<double> first;
+    for (const Case& c : kCases) first.push_back(TimedRun(*AttemptOf(c)));
+
     std::uint64_t checksum = 1469598103934665603ull;
-    for (const Case& c : kCases) {
-        testing_support::RenderRequest request;
-        request.width = 1920;
-        request.height = 1080;
-        auto& f = request.fixed;
-        f.Family = c.Family;
-        f.FormulaRoll = c.FormulaRoll;
-        f.RhoRoll = c.RhoRoll;
-        f.ModulRoll = c.ModulRoll;
-        f.NCol = 15;
-        f.Fa = 0.6;
-        f.Fb = 0.35;
-        f.Angle = 0.17453292519943295;
-        f.RingStep = 12;
-        f.FlipX = 0;
-        testing_support::PatternAttempt attempt(request);
-        attempt.Engine().Opts().twoCores = false;
+    for (std::size_t k = 0; k < std::size(kCases); ++k) {
+        const auto attempt = AttemptOf(kCases[k]);
         std::vector<double> ms;
-        for (int i = 0; i < repetitions; ++i) {
-            const double start = NowMs();
-            attempt.Run();
-            ms.push_back(NowMs() - start);
-        }
+        for (int i = 0; i < repetitions; ++i) ms.push_back(TimedRun(*attempt));
         std::sort(ms.begin(), ms.end());
-        for (const std::int16_t cell : attempt.State().grid.Cells())
+        for (const std::int16_t cell : attempt->State().grid.Cells())
             checksum = (checksum ^ static_cast<std::uint16_t>(cell)) * 1099511628211ull;
-        std::printf("%s %.2f %.0f %.2f\n", c.name, ms[ms.size() / 2], static_cast<double>(attempt.State().CellMax), ms[0]);
+        std::printf("%s %.2f %.0f %.2f %.2f\n", kCases[k].name, ms[ms.size() / 2],
+                    static_cast<double>(attempt->State().CellMax), ms[0], first[k]);
     }
     std::printf("checksum %016llx\n", static_cast<unsigned long long>(checksum));
     return 0;

@@ -37,8 +37,8 @@ const onlyPage = inUseOnly ? process.argv[4] : undefined;
 function parse(text) {
     const out = {};
     for (const line of text.split("\n")) {
-        const [name, a, b, c] = line.trim().split(/\s+/);
-        if (name) out[name] = name === "checksum" ? a : { ms: Number(a), cellMax: Number(b), fastest: Number(c) };
+        const [name, a, b, c, d] = line.trim().split(/\s+/);
+        if (name) out[name] = name === "checksum" ? a : { ms: Number(a), cellMax: Number(b), fastest: Number(c), first: Number(d) };
     }
     return out;
 }
@@ -86,16 +86,19 @@ async function measureCells(server, browser) {
 
     // Medians over the rounds of each round's ratio, and the fastest
     // repetitions' ratio: on a loaded machine they are the least disturbed.
+    // Every case ran once before the timed ones; that first attempt, with the
+    // page's start-up and its code not yet optimised, is shown apart.
     console.log(`One full-HD attempt's cells, one core (median ms of ${repetitions}, ${rounds} rounds of native, node and page in turn)`);
-    console.log("| case | native | node | node/native | page | page/native (goal <= 1.5) | fastest page/native |");
-    console.log("|---|---|---|---|---|---|---|");
+    console.log("| case | native | node | node/native | page | page/native (goal <= 1.5) | fastest page/native | first page/native |");
+    console.log("|---|---|---|---|---|---|---|---|");
     for (const name of Object.keys(runs[0].native)) {
         if (name === "checksum") continue;
         const ms = (which) => median(runs.map((r) => r[which][name].ms));
         const ratio = (which) => median(runs.map((r) => r[which][name].ms / r.native[name].ms));
         const fastest = (which) => Math.min(...runs.map((r) => r[which][name].fastest));
         console.log(`| ${name} | ${ms("native").toFixed(1)} | ${ms("node").toFixed(1)} | ${ratio("node").toFixed(2)} | ` +
-                    `${ms("page").toFixed(1)} | ${ratio("page").toFixed(2)} | ${(fastest("page") / fastest("native")).toFixed(2)} |`);
+                    `${ms("page").toFixed(1)} | ${ratio("page").toFixed(2)} | ${(fastest("page") / fastest("native")).toFixed(2)} | ` +
+                    `${median(runs.map((r) => r.page[name].first / r.native[name].first)).toFixed(2)} |`);
     }
     const same = runs.every((r) => r.native.checksum === runs[0].native.checksum && r.node.checksum === r.native.checksum &&
                                    r.page.checksum === r.native.checksum);
