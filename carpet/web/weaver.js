@@ -29,36 +29,28 @@
         });
         const onTimer = startTicks(() => Module.ccall("weaver_tick", null, [], [], { async: true }), () => true, state);
 
-        var Module = (self.Module = {
-            noInitialRun: true,
-            print: (text) => console.log(text),
-            printErr: (text) => console.warn(text),
-            onAbort: (what) => post({ type: "say", text: "the page stopped: " + what, sticky: true }),
-            canvas,
-            page: {
-                text(visible, text, width, height) {
-                    post({ type: "text", visible: visible !== 0, text: text === null ? null : text.replace(/\r\n/g, "\n"),
-                           width, height });
-                },
-                // A large carpet on its way: 1 its pattern, 2 its drawing (done:
-                // 0..1); 0 shown or cancelled.
-                progress(phase, done) {
-                    large = phase !== 0;
-                    post({ type: "progress", phase, done });
-                },
-                // A link's carpet was left: the canvas takes the window's size.
-                link(shown) { post({ type: "link", shown: shown !== 0 }); },
+        var Module = engineModule(canvas, post, {
+            text(visible, text, width, height) {
+                post({ type: "text", visible: visible !== 0, text: text === null ? null : text.replace(/\r\n/g, "\n"),
+                       width, height });
             },
-            onRuntimeInitialized() {
-                Module.host = createPageHost(Module, canvas, onTimer, {
-                    beep: () => post({ type: "beep" }),
-                    // With its size: the page's own canvas, standing in for one
-                    // a worker owns, keeps the size it had when it was handed over.
-                    presented: (n) => post({ type: "presents", presents: n, width: canvas.width, height: canvas.height }),
-                });
-                ready = true;
-                for (const m of waiting.splice(0)) onEvent(m);
+            // A large carpet on its way: 1 its pattern, 2 its drawing (done:
+            // 0..1); 0 shown or cancelled.
+            progress(phase, done) {
+                large = phase !== 0;
+                post({ type: "progress", phase, done });
             },
+            // A link's carpet was left: the canvas takes the window's size.
+            link(shown) { post({ type: "link", shown: shown !== 0 }); },
+        }, () => {
+            Module.host = createPageHost(Module, canvas, onTimer, {
+                beep: () => post({ type: "beep" }),
+                // With its size: the page's own canvas, standing in for one
+                // a worker owns, keeps the size it had when it was handed over.
+                presented: (n) => post({ type: "presents", presents: n, width: canvas.width, height: canvas.height }),
+            });
+            ready = true;
+            for (const m of waiting.splice(0)) onEvent(m);
         });
 
         function begin() {

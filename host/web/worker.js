@@ -12,6 +12,7 @@
 //   engineMirror the page's half: what it knows of the engine, and the
 //                messages every engine sends alike
 //   serveEngine  the worker's half: runs the engine's half on the canvas
+//   engineModule the engine's half: the module's settings every engine shares
 "use strict";
 
 const engineInWorker = typeof document === "undefined";
@@ -110,6 +111,22 @@ function serveEngine(engineSide) {
         else (0, eval)(m.engineText);  // at the worker's global scope, as a script
         for (const h of held.splice(0)) onEvent(h);
     };
+}
+
+// The engine's half: the module's settings (self.Module, which the engine's
+// script reads as it loads). page: what the module calls on the page;
+// onReady: once the runtime has started. The module's output goes to the
+// console, and a stop is said on the page.
+function engineModule(canvas, post, page, onReady) {
+    return (self.Module = {
+        noInitialRun: true,
+        print: (text) => console.log(text),
+        printErr: (text) => console.warn(text),
+        onAbort: (what) => post({ type: "say", text: "the page stopped: " + what, sticky: true }),
+        canvas,
+        page,
+        onRuntimeInitialized: onReady,
+    });
 }
 
 // A key's answer from the engine's table (host/web/input.h's KeyTableJson).

@@ -58,38 +58,30 @@
 
         const onTimer = startTicks(() => Module.ccall("zembrano_tick", null, [], [], { async: true }), () => !ended);
 
-        var Module = (self.Module = {
-            noInitialRun: true,
-            print: (t) => console.log(t),
-            printErr: (t) => console.warn(t),
-            onAbort: (what) => post({ type: "say", text: "the page stopped: " + what, sticky: true }),
-            canvas,
-            page: {
-                caption(which, t) { post({ type: "caption", which, text: t }); },
-                // In device pixels of the drawing.
-                label(which, x, y, visible) {
-                    placed[which] = { x, y, visible: visible !== 0 };
-                    post({ type: "label", which, x, y, visible: visible !== 0 });
-                },
-                infoButton(caption, tip) { post({ type: "infoButton", caption, tip }); },
-                info(visible, t) {
-                    post({ type: "info", visible: visible !== 0, text: t === null ? null : t.replace(/\r\n/g, "\n") });
-                },
-                changed,
-                ended() {
-                    ended = true;
-                    Module.host.stopTimers();
-                    post({ type: "ended" });
-                },
+        var Module = engineModule(canvas, post, {
+            caption(which, t) { post({ type: "caption", which, text: t }); },
+            // In device pixels of the drawing.
+            label(which, x, y, visible) {
+                placed[which] = { x, y, visible: visible !== 0 };
+                post({ type: "label", which, x, y, visible: visible !== 0 });
             },
-            onRuntimeInitialized() {
-                Module.host = createPageHost(Module, canvas, onTimer, {
-                    beep: () => post({ type: "beep" }),
-                    presented: (n) => post({ type: "presents", presents: n }),
-                });
-                ready = true;
-                for (const m of waiting.splice(0)) onEvent(m);
+            infoButton(caption, tip) { post({ type: "infoButton", caption, tip }); },
+            info(visible, t) {
+                post({ type: "info", visible: visible !== 0, text: t === null ? null : t.replace(/\r\n/g, "\n") });
             },
+            changed,
+            ended() {
+                ended = true;
+                Module.host.stopTimers();
+                post({ type: "ended" });
+            },
+        }, () => {
+            Module.host = createPageHost(Module, canvas, onTimer, {
+                beep: () => post({ type: "beep" }),
+                presented: (n) => post({ type: "presents", presents: n }),
+            });
+            ready = true;
+            for (const m of waiting.splice(0)) onEvent(m);
         });
 
         // A canvas to compose a saved frame on, where the half runs.
