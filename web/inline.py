@@ -27,7 +27,8 @@ def script(m):
         # here it lies before it inline, inert until then.
         return inline(engine.read_text(encoding="utf-8"), ' type="text/x-engine"') + "\n" + code
     if m.group(3) == "data-muxer":  # the recorder loads its muxer when it starts: here it comes first
-        return inline((site / m.group(4)).read_text(encoding="utf-8")) + "\n" + code
+        # data-muxer-text: the engine's worker, which records, takes its text
+        return inline((site / m.group(4)).read_text(encoding="utf-8"), " data-muxer-text") + "\n" + code
     return code
 
 

@@ -13,6 +13,8 @@
 //   ./run bench web [repetitions] [carpets] [seconds]
 //   ./run bench web in-use [seconds] [page]   the pages in use alone (4.), of one page if named
 //   ./run bench web cells [repetitions] [rounds]  the cells alone (1.)
+//   ./run bench web recording [seconds] [page]  4. on the worker host while the page records
+//     what it shows (at most 60 s: a recording's limit)
 "use strict";
 
 const { execFileSync } = require("child_process");
@@ -23,7 +25,8 @@ const root = path.resolve(__dirname, "../..");
 const { serve } = require(path.join(root, "web/serve"));
 const { launch, engineOf } = require(path.join(root, "tests/web/browser/support"));
 
-const inUseOnly = process.argv[2] === "in-use";
+const recording = process.argv[2] === "recording";
+const inUseOnly = process.argv[2] === "in-use" || recording;
 const cellsOnly = process.argv[2] === "cells";
 const args = inUseOnly || cellsOnly ? [] : process.argv.slice(2);
 const repetitions = (cellsOnly ? process.argv[3] : args[0]) || "5";
@@ -31,7 +34,7 @@ const repetitions = (cellsOnly ? process.argv[3] : args[0]) || "5";
 const rounds = Number((cellsOnly ? process.argv[4] : undefined) || 3);
 const carpets = Number(args[1] || 6);
 // How long the pages run with input at each size.
-const seconds = Number((inUseOnly ? process.argv[3] : args[2]) || 180);
+const seconds = Math.min(recording ? 55 : Infinity, Number((inUseOnly ? process.argv[3] : args[2]) || (recording ? 55 : 180)));
 const onlyPage = inUseOnly ? process.argv[4] : undefined;
 
 function parse(text) {
@@ -55,7 +58,9 @@ const longest = (page) => page.evaluate(() => ({
     running: Math.max(0, ...window.tasks.filter(([start]) => start >= Module.startedAt).map(([, d]) => d)),
     loading: Math.max(0, ...window.tasks.filter(([start]) => start < Module.startedAt).map(([, d]) => d)),
 }));
-const hosts = ["worker", "page"];
+// While recording, the worker's host alone: the page's thread composes and
+// encodes the frames there too.
+const hosts = recording ? ["worker"] : ["worker", "page"];
 const query = (host) => (host === "page" ? "?host=page" : "");
 
 const median = (v) => [...v].sort((a, b) => a - b)[v.length >> 1];
@@ -144,7 +149,7 @@ function windowsInput() {
 // 4. the pages in use.
 async function measureInUse(server, browser) {
     let page = null;
-    const windows = windowsInput();
+    const windows = recording ? {} : windowsInput();
     // The pages in use: the time from an input to the frame that shows its
     // effect (the element the page changes for it), and the longest tasks.
     async function inUse(name, address, [w, h], watched, act) {
@@ -166,6 +171,10 @@ async function measureInUse(server, browser) {
                 requestAnimationFrame(() => window.latencies.push(performance.now() - at));
             }).observe(document.querySelector(selector), { attributes: true, childList: true, subtree: true, characterData: true });
         }, watched);
+        if (recording) {
+            await page.click("#record");
+            await page.waitForFunction(() => document.body.dataset.recording === "on");
+        }
         const end = Date.now() + seconds * 1000;
         for (let i = 0; Date.now() < end; i++) {
             await act(page, i);
@@ -173,16 +182,24 @@ async function measureInUse(server, browser) {
         }
         const l = (await page.evaluate(() => window.latencies)).sort((a, b) => a - b);
         const t = await longest(page);
+        let saved = "";
+        if (recording) {
+            // Stopped before its limit, and saved.
+            if ((await page.evaluate(() => document.body.dataset.recording)) !== "on") throw new Error("the recording stopped early");
+            const [download] = await Promise.all([page.waitForEvent("download", { timeout: 120000 }), page.click("#record")]);
+            saved = ` ${(fs.statSync(await download.path()).size / 1e6).toFixed(1)} MB |`;
+        }
         console.log(`| ${name} | ${w}x${h} | ${l.length ? l[l.length >> 1].toFixed(0) : "-"} | ` +
                     `${l.length ? l[l.length - 1].toFixed(0) : "-"} | ${windows[`${name.split(" ")[0]} ${w}x${h}`] || "-"} | ` +
-                    `${t.running.toFixed(0)} | ${t.loading.toFixed(0)} |`);
+                    `${t.running.toFixed(0)} | ${t.loading.toFixed(0)} |${saved}`);
         await page.close();
     }
     console.log(`\nThe pages for ${seconds} s at each size with an input every 1.5 s: weaver's right button (the ` +
-                "info text shown and hidden), Zembrano's speed slider (arrow keys)");
+                "info text shown and hidden), Zembrano's speed slider (arrow keys)" + (recording ? ", recording what they show" : ""));
     console.log("| page (host) | size | input to frame, median (ms, goal: the window's) | worst (ms) | " +
-                "the window's median / worst (ms) | longest task running (ms, goal < 50) | loading (ms, goal < 50) |");
-    console.log("|---|---|---|---|---|---|---|");
+                "the window's median / worst (ms) | longest task running (ms, goal < 50) | loading (ms, goal < 50) |" +
+                (recording ? " the recording |" : ""));
+    console.log("|---|---|---|---|---|---|---|" + (recording ? "---|" : ""));
     // The browser's audio service started before, as a browser in use has it:
     // else the first page measured pays for it at its first input (a second).
     page = await browser.newPage();

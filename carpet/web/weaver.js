@@ -28,6 +28,7 @@
             hasCarpet: Module._weaver_has_carpet() === 1,
         });
         const onTimer = startTicks(() => Module.ccall("weaver_tick", null, [], [], { async: true }), () => true, state);
+        const recorder = createEngineRecorder(canvas, null, post);
 
         var Module = engineModule(canvas, post, {
             text(visible, text, width, height) {
@@ -47,7 +48,10 @@
                 beep: () => post({ type: "beep" }),
                 // With its size: the page's own canvas, standing in for one
                 // a worker owns, keeps the size it had when it was handed over.
-                presented: (n) => post({ type: "presents", presents: n, width: canvas.width, height: canvas.height }),
+                presented: (n) => {
+                    post({ type: "presents", presents: n, width: canvas.width, height: canvas.height });
+                    recorder.presented();
+                },
             });
             ready = true;
             for (const m of waiting.splice(0)) onEvent(m);
@@ -89,6 +93,8 @@
                 // The help, the toolbar, and what keys and commands answer, from the engine's tables.
                 post({ type: "ready", link, help: Module.UTF8ToString(Module._weaver_help()),
                        keys: JSON.parse(Module.UTF8ToString(Module._weaver_keys())) });
+            } else if (m.type === "record") {
+                recorder.take(m);
             } else if (m.type === "size") {
                 const first = !size;
                 size = [m.width, m.height];
@@ -346,7 +352,9 @@
                 comment: () => (address() || { address: "" }).address,
                 say,
                 button: document.getElementById("record"),
+                engine: engine.inWorker ? { post: (m) => engine.post(m) } : null,
             });
+        mirror.recorder = recorder;
         recorder.toggle();
     }
 

@@ -4,13 +4,24 @@
 // or VP8, else MP4), or the browser's MediaRecorder where WebCodecs is
 // missing. The muxer is loaded at the first recording (data-muxer on this
 // script's tag names it; the self-contained page has it inline already).
+// Where the engine runs in a worker, the worker composes and encodes the
+// frames from the canvas it draws on, so that recording costs the page's
+// thread nothing; the page keeps the button, the indicator and the download.
 "use strict";
 
 const recordLimitSeconds = 60;
-const recordMuxerSrc = document.currentScript && document.currentScript.dataset.muxer;
+const recordMuxerSrc = typeof document !== "undefined" && document.currentScript && document.currentScript.dataset.muxer
+    ? new URL(document.currentScript.dataset.muxer, location.href).href : null;
 
-function loadRecordMuxer() {
-    if (window.Mediabunny) return Promise.resolve(window.Mediabunny);
+// In a worker, muxer says where the muxer's script comes from: { url } or { text }.
+function loadRecordMuxer(muxer) {
+    if (self.Mediabunny) return Promise.resolve(self.Mediabunny);
+    if (typeof document === "undefined") {
+        if (muxer && muxer.url) importScripts(muxer.url);
+        // At the worker's global scope; the script is strict, so its var stays in the eval's own.
+        else if (muxer && muxer.text) (0, eval)(muxer.text + "\n;self.Mediabunny = Mediabunny;");
+        return self.Mediabunny ? Promise.resolve(self.Mediabunny) : Promise.reject(new Error("no muxer"));
+    }
     if (!recordMuxerSrc) return Promise.reject(new Error("no muxer"));
     return new Promise((resolve, reject) => {
         const script = document.createElement("script");
@@ -30,6 +41,134 @@ function loadRecordMuxer() {
 //   say(text)     the page's short message
 //   button        the record button (element with id "record")
 // Returns toggle(), which starts or stops a recording, and stop().
+// A frame of the recording: the shown part of s.canvas ({ canvas, width,
+// height }) and what draw(g) lays over it, at the frame's size.
+function composeFrame(frame, s, draw) {
+    const g = frame.getContext("2d", { alpha: false });
+    g.fillStyle = "#000";
+    g.fillRect(0, 0, frame.width, frame.height);
+    const w = Math.min(s.width, frame.width), h = Math.min(s.height, frame.height);
+    g.drawImage(s.canvas, 0, 0, w, h, 0, 0, w, h);
+    if (draw) draw(g);
+}
+
+// WebCodecs: a frame whenever the picture may have changed, stamped with the
+// time it was shown; the encoder's backlog drops frames, never delays. In a
+// window or a worker: frame is a canvas or an offscreen one, compose(frame)
+// draws on it; title and comment go into the file's metadata.
+async function startVideoEncoder(frame, width, height, { compose, title, comment, muxer }) {
+    const M = await loadRecordMuxer(muxer);
+    let format = new M.WebMOutputFormat(), ext = "webm", mime = "video/webm";
+    let codec = await M.getFirstEncodableVideoCodec(["vp9", "vp8"], { width, height });
+    if (!codec) {
+        ({ width, height } = recordEvenSize(width, height));
+        codec = await M.getFirstEncodableVideoCodec(["avc", "hevc", "av1"], { width, height });
+        format = new M.Mp4OutputFormat({ fastStart: "in-memory" });
+        ext = "mp4";
+        mime = "video/mp4";
+    }
+    if (!codec) throw new Error("this browser encodes no video at this size");
+    frame.width = width;
+    frame.height = height;
+    const output = new M.Output({ format, target: new M.BufferTarget() });
+    const video = new M.CanvasSource(frame, { codec, bitrate: M.QUALITY_HIGH, latencyMode: "realtime" });
+    output.addVideoTrack(video, { frameRate: 60 });
+    output.setMetadataTags({ title, comment });
+    await output.start();
+    let busy = false, failed = null, last = -1, pending = Promise.resolve();
+    return {
+        ext,
+        add(seconds) {
+            if (busy || failed) return;
+            // At most one frame in a 60th of a second.
+            const at = Math.round(seconds * 60) / 60;
+            if (at <= last) return;
+            last = at;
+            busy = true;
+            compose(frame);
+            pending = video.add(at, 1 / 60).then(() => { busy = false; }, (e) => { failed = e; });
+        },
+        async finish(seconds) {
+            await pending;
+            if (failed) throw failed;
+            // The last picture lasts until the recording stopped.
+            const at = Math.max(last + 1 / 60, Math.round(seconds * 60) / 60);
+            compose(frame);
+            await video.add(at, 1 / 60);
+            video.close();
+            await output.finalize();
+            return new Blob([output.target.buffer], { type: mime });
+        },
+        cancel() { output.cancel().catch(() => {}); },
+    };
+}
+
+// Where a worker takes this page's muxer from.
+function recordMuxerSource() {
+    if (recordMuxerSrc) return { url: recordMuxerSrc };
+    const inline = document.querySelector("script[data-muxer-text]");
+    return inline ? { text: inline.textContent } : null;
+}
+
+// H.264 and the media recorder's formats want even sides (4:2:0 halves the
+// colour planes); VP9 and VP8 take the picture as it is.
+const recordEvenSize = (width, height) => ({ width: width + (width & 1), height: height + (height & 1) });
+
+// The engine's half of a recording, beside the engine (in its worker): it
+// answers the page's "record" messages ({ start: { width, height, title,
+// comment, muxer, ... } }, { stop: seconds or null }, { cancel }) with
+// "recording" ({ ext } or { error }) and "recorded" ({ blob, ext } or
+// { error }), and takes a frame at each picture the engine shows
+// (presented()). canvas: the engine's; draw(g, start): what lies over it.
+function createEngineRecorder(canvas, draw, post) {
+    let run = null;
+    const elapsed = () => (performance.now() - run.began) / 1000;
+    async function start(m) {
+        if (run) return post({ type: "recording", error: "already recording" });
+        // Where the worker cannot encode, the page records as it would without one.
+        if (typeof VideoEncoder !== "function" || typeof OffscreenCanvas !== "function")
+            return post({ type: "recording", error: "no encoder here", elsewhere: true });
+        const source = { canvas, width: m.width, height: m.height };
+        const compose = (frame) => composeFrame(frame, source, draw && ((g) => draw(g, m)));
+        const frame = new OffscreenCanvas(m.width, m.height);
+        try {
+            run = { sink: null, began: performance.now() };
+            run.sink = await startVideoEncoder(frame, m.width, m.height, { compose, title: m.title, comment: m.comment, muxer: m.muxer });
+            run.began = performance.now();
+            run.sink.add(0);
+            post({ type: "recording", ext: run.sink.ext });
+        } catch (e) {
+            run = null;
+            post({ type: "recording", error: e.message });
+        }
+    }
+    async function stop(at) {
+        const { sink } = run;
+        const seconds = at === null ? elapsed() : at;
+        run = null;
+        try {
+            post({ type: "recorded", blob: await sink.finish(seconds), ext: sink.ext });
+        } catch (e) {
+            sink.cancel();
+            post({ type: "recorded", error: e.message });
+        }
+    }
+    return {
+        presented() { if (run && run.sink) run.sink.add(elapsed()); },
+        take(m) {
+            if (m.start) start(m.start);
+            else if (m.stop !== undefined && run && run.sink) stop(m.stop);
+            else if (m.cancel && run && run.sink) {
+                run.sink.cancel();
+                run = null;
+            }
+        },
+    };
+}
+
+// The page's half. options.engine, where the engine runs in a worker:
+// { post(message), start() (more for the start message) }; the engine's
+// "recording" and "recorded" messages go to the returned take(m).
 function createRecorder(options) {
     const indicator = document.createElement("div");
     indicator.id = "recording";
@@ -48,9 +187,6 @@ function createRecorder(options) {
     let run = null;  // the recording under way
     let starting = false;
 
-    // H.264 and the media recorder's formats want even sides (4:2:0 halves
-    // the colour planes); VP9 and VP8 take the picture as it is.
-    const evenSize = (width, height) => ({ width: width + (width & 1), height: height + (height & 1) });
     const minutes = (s) => `${Math.floor(s / 60)}:${String(Math.floor(s % 60)).padStart(2, "0")}`;
 
     function show(on) {
@@ -60,70 +196,38 @@ function createRecorder(options) {
         document.body.dataset.recording = on ? "on" : "off";
     }
 
-    // A frame of the recording: the shown part of the canvas and what lies
-    // over it, at the size the recording started with.
-    function compose(frame) {
-        const s = options.source();
-        const g = frame.getContext("2d", { alpha: false });
-        g.fillStyle = "#000";
-        g.fillRect(0, 0, frame.width, frame.height);
-        g.drawImage(s.canvas, 0, 0, Math.min(s.width, frame.width), Math.min(s.height, frame.height),
-                    0, 0, Math.min(s.width, frame.width), Math.min(s.height, frame.height));
-        if (options.draw) options.draw(g);
-    }
+    const compose = (frame) => composeFrame(frame, options.source(), options.draw);
 
-    // WebCodecs: a frame whenever the picture may have changed, stamped with
-    // the time it was shown; the encoder's backlog drops frames, never delays.
-    async function startEncoder(frame, width, height) {
-        const M = await loadRecordMuxer();
-        let format = new M.WebMOutputFormat(), ext = "webm", mime = "video/webm";
-        let codec = await M.getFirstEncodableVideoCodec(["vp9", "vp8"], { width, height });
-        if (!codec) {
-            ({ width, height } = evenSize(width, height));
-            codec = await M.getFirstEncodableVideoCodec(["avc", "hevc", "av1"], { width, height });
-            format = new M.Mp4OutputFormat({ fastStart: "in-memory" });
-            ext = "mp4";
-            mime = "video/mp4";
+    // The engine's worker records, where it can: its answers come to take(m).
+    let answer = null, inEngine = !!options.engine;
+    const ask = (message) => new Promise((resolve) => {
+        answer = resolve;
+        options.engine.post(message);
+    });
+    async function startInEngine(s) {
+        const m = await ask({ type: "record", start: { width: s.width, height: s.height, title: document.title,
+                                                      comment: options.comment(), muxer: recordMuxerSource(),
+                                                      ...(options.engine.start ? options.engine.start() : {}) } });
+        if (m.elsewhere) {
+            inEngine = false;
+            return null;
         }
-        if (!codec) throw new Error("this browser encodes no video at this size");
-        frame.width = width;
-        frame.height = height;
-        const output = new M.Output({ format, target: new M.BufferTarget() });
-        const video = new M.CanvasSource(frame, { codec, bitrate: M.QUALITY_HIGH, latencyMode: "realtime" });
-        output.addVideoTrack(video, { frameRate: 60 });
-        output.setMetadataTags({ title: document.title, comment: options.comment() });
-        await output.start();
-        let busy = false, failed = null, last = -1, pending = Promise.resolve();
+        if (m.error) throw new Error(m.error);
         return {
-            ext,
-            add(seconds) {
-                if (busy || failed) return;
-                // At most one frame in a 60th of a second.
-                const at = Math.round(seconds * 60) / 60;
-                if (at <= last) return;
-                last = at;
-                busy = true;
-                compose(frame);
-                pending = video.add(at, 1 / 60).then(() => { busy = false; }, (e) => { failed = e; });
-            },
+            ext: m.ext,
+            inEngine: true,
             async finish(seconds) {
-                await pending;
-                if (failed) throw failed;
-                // The last picture lasts until the recording stopped.
-                const at = Math.max(last + 1 / 60, Math.round(seconds * 60) / 60);
-                compose(frame);
-                await video.add(at, 1 / 60);
-                video.close();
-                await output.finalize();
-                return new Blob([output.target.buffer], { type: mime });
+                const r = await ask({ type: "record", stop: seconds });
+                if (r.error) throw new Error(r.error);
+                return r.blob;
             },
-            cancel() { output.cancel().catch(() => {}); },
+            cancel() { options.engine.post({ type: "record", cancel: true }); },
         };
     }
 
     // MediaRecorder over the frame's own stream.
     function startMediaRecorder(frame, width, height) {
-        ({ width: frame.width, height: frame.height } = evenSize(width, height));
+        ({ width: frame.width, height: frame.height } = recordEvenSize(width, height));
         const types = ["video/webm;codecs=vp9", "video/webm;codecs=vp8", "video/webm", "video/mp4"];
         const type = types.find((t) => MediaRecorder.isTypeSupported(t));
         if (!type) throw new Error("this browser records no video");
@@ -153,8 +257,10 @@ function createRecorder(options) {
         try {
             const s = options.source();
             const frame = document.createElement("canvas");
-            const sink = window.VideoEncoder ? await startEncoder(frame, s.width, s.height)
-                                             : startMediaRecorder(frame, s.width, s.height);
+            const sink = (inEngine && (await startInEngine(s))) ||
+                         (window.VideoEncoder ? await startVideoEncoder(frame, s.width, s.height, {
+                             compose, title: document.title, comment: options.comment() })
+                                              : startMediaRecorder(frame, s.width, s.height));
             run = { sink, began: performance.now(), seen: NaN, tick: 0, shown: -1 };
             show(true);
             label.textContent = `recording, stops by itself after ${minutes(recordLimitSeconds)}`;
@@ -174,8 +280,9 @@ function createRecorder(options) {
             stop(recordLimitSeconds);
             return;
         }
-        const changes = options.changes();
-        if (changes !== run.seen) {
+        // The engine's worker takes its own frames.
+        const changes = run.sink.inEngine ? null : options.changes();
+        if (changes !== null && changes !== run.seen) {
             run.seen = changes;
             run.sink.add(seconds);
         }
@@ -192,7 +299,8 @@ function createRecorder(options) {
         const { sink, began } = run;
         run = null;
         show(false);
-        const seconds = at !== undefined ? at : (performance.now() - began) / 1000;
+        // The engine's worker times a recording it makes itself.
+        const seconds = at !== undefined ? at : sink.inEngine ? null : (performance.now() - began) / 1000;
         try {
             const blob = await sink.finish(seconds);
             const name = options.name(sink.ext);
@@ -206,5 +314,13 @@ function createRecorder(options) {
 
     // The page is left or hidden: what was recorded is saved.
     document.addEventListener("visibilitychange", () => { if (document.hidden) stop(); });
-    return { toggle: () => (run ? stop() : start()), stop: () => stop() };
+    return {
+        toggle: () => (run ? stop() : start()),
+        stop: () => stop(),
+        take(m) {
+            const a = answer;
+            answer = null;
+            if (a) a(m);
+        },
+    };
 }

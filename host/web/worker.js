@@ -68,12 +68,14 @@ function startOnPage(canvas, engine, inline, engineSide, onMessage) {
 // and presents, as host.beeps and host.presents; once it has started, where
 // it runs in a worker, the page's Module stands for it with them. take(m,
 // engine) carries out what every engine's messages ask alike (beep, say,
-// presents, started); the page's own handler may act on them too.
+// presents, started, a recording's answers to the page's recorder, once
+// it is set as recorder); the page's own handler may act on them too.
 function engineMirror(say) {
     const host = { beeps: 0, presents: 0 };
     const sound = createSound();
-    return {
+    const mirror = {
         host,
+        recorder: null,
         take(m, engine) {
             if (m.type === "beep") {
                 host.beeps++;
@@ -82,6 +84,8 @@ function engineMirror(say) {
                 say(m.text, m.sticky);
             } else if (m.type === "presents") {
                 host.presents = m.presents;
+            } else if (m.type === "recording" || m.type === "recorded") {
+                if (mirror.recorder) mirror.recorder.take(m);
             } else if (m.type === "started") {
                 if (engine.inWorker) window.Module = { host };
                 // For the benchmarks: loading ends here, on the page's clock.
@@ -89,6 +93,7 @@ function engineMirror(say) {
             }
         },
     };
+    return mirror;
 }
 
 // The worker's half: waits for the canvas, then runs the page script's

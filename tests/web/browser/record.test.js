@@ -77,16 +77,27 @@ function checkRecording(r, width, height, least) {
     return p;
 }
 
+// The page's thread draws no frame of a recording: the engine's worker composes them.
+function countDrawing() {
+    window.drawn = 0;
+    const drawImage = CanvasRenderingContext2D.prototype.drawImage;
+    CanvasRenderingContext2D.prototype.drawImage = function (...a) {
+        window.drawn++;
+        return drawImage.apply(this, a);
+    };
+}
+
 test("R records the carpets: a held key starts once, the next press saves a WebM named as the PNGs", async () => {
-    const page = await open("weaver", "#seed=5", { width: 320, height: 200 });
+    const page = await open("weaver", "#seed=5", { width: 320, height: 200, init: countDrawing });
     await page.mouse.click(50, 50, { button: "right" });  // the images start
     const r = await record(page, () => holdKey(page, "r", 3), async () => {
         assert.deepEqual(await accessibilityViolations(page), [], "while it records");
         await page.keyboard.press("r");
     }, 2);
     assert.match(r.name, /^MORVA-\d{4}-\d\d-\d\d-\d{6}-seed\d+\.webm$/);
-    // The reveal moves: many frames, not one held.
+    // The reveal moves: many frames, not one held; the worker made them.
     checkRecording(r, 320, 200, 3);
+    assert.equal(await page.evaluate(() => window.drawn), 0);
     assert.deepEqual(page.problems, []);
     await page.context().close();
 });
@@ -136,8 +147,9 @@ test("the self-contained page records from a file, and without WebCodecs the med
     assert.deepEqual(file.problems, []);
     await file.context().close();
 
-    const old = await open("weaver", "#seed=6", { width: 201, height: 121,
-                                                  init: () => { delete window.VideoEncoder; } });
+    // Such a browser runs the engine on the page's thread, as here.
+    const old = await open("weaver", "?host=page#seed=6", { width: 201, height: 121,
+                                                            init: () => { delete window.VideoEncoder; } });
     const o = await record(old, () => old.keyboard.press("r"), () => old.keyboard.press("r"), 1);
     const p = probe(o.file);
     assert.match(p.format, /webm/);
