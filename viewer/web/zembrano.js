@@ -57,6 +57,8 @@
         }
 
         const onTimer = startTicks(() => Module.ccall("zembrano_tick", null, [], [], { async: true }), () => !ended);
+        // A recording's frames: the drawing with its labels, as a saved frame has them.
+        const recorder = createEngineRecorder(canvas, (g, start) => paintLabels(g, shownLabels(), start.font), post);
 
         var Module = engineModule(canvas, post, {
             caption(which, t) { post({ type: "caption", which, text: t }); },
@@ -78,7 +80,10 @@
         }, () => {
             Module.host = createPageHost(Module, canvas, onTimer, {
                 beep: () => post({ type: "beep" }),
-                presented: (n) => post({ type: "presents", presents: n }),
+                presented: (n) => {
+                    post({ type: "presents", presents: n });
+                    recorder.presented();
+                },
             });
             ready = true;
             for (const m of waiting.splice(0)) onEvent(m);
@@ -87,6 +92,11 @@
         // A canvas to compose a saved frame on, where the half runs.
         const scratch = (w, h) => (typeof OffscreenCanvas === "function" ? new OffscreenCanvas(w, h)
                                                                         : Object.assign(document.createElement("canvas"), { width: w, height: h }));
+
+        // The axis labels where the engine last placed them.
+        function shownLabels() {
+            return design.axes.map((a, i) => ({ text: a.caption, colour: a.colour, ...placed[i] })).filter((l) => l.visible);
+        }
 
         // The drawing area as shown, the labels drawn on it as the window's save does.
         function frameImage(font) {
@@ -98,8 +108,7 @@
                 rgba.set(Module.HEAPU8.subarray(ptr + y * s.width * 4, ptr + (y * s.width + w) * 4), y * w * 4);
             const g = scratch(w, h).getContext("2d");
             g.putImageData(new ImageData(rgba, w, h), 0, 0);
-            const shown = design.axes.map((a, i) => ({ text: a.caption, colour: a.colour, ...placed[i] })).filter((l) => l.visible);
-            paintLabels(g, shown, font);
+            paintLabels(g, shownLabels(), font);
             return { rgba: g.getImageData(0, 0, w, h).data, w, h };
         }
 
@@ -153,6 +162,8 @@
             } else if (m.type === "picture") {
                 framePng(m.font).then((p) => post({ type: "file", id: m.id, blob: p.blob, tag: p.tag }),
                                       (e) => post({ type: "file", id: m.id, error: e.message }));
+            } else if (m.type === "record") {
+                recorder.take(m);
             } else if (m.type === "svg") {
                 // The frame as zembrano-render --out FILE.svg writes it.
                 const blob = new Blob([text(Module._zembrano_svg())], { type: "image/svg+xml" });
@@ -550,7 +561,9 @@
                 comment: () => location.href,
                 say,
                 button: controls.record,
+                engine: engine.inWorker ? { post: (m) => engine.post(m), start: () => ({ font: labelFont() }) } : null,
             });
+        mirror.recorder = recorder;
         recorder.toggle();
     }
 

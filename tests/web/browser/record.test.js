@@ -140,12 +140,19 @@ test("Zembrano's record button records the drawing and its labels at the drawing
     await page.context().close();
 });
 
-test("the self-contained page records from a file, and without WebCodecs the media recorder does", async () => {
+test("the self-contained page records from a file, the engine on the page's thread records itself, and without WebCodecs the media recorder does", async () => {
     const file = await open("weaver", "#seed=6", { width: 200, height: 120, standalone: true });
     const r = await record(file, () => file.keyboard.press("r"), () => file.keyboard.press("r"), 1);
     checkRecording(r, 200, 120, 2);
     assert.deepEqual(file.problems, []);
     await file.context().close();
+
+    const here = await open("weaver", "?host=page#seed=6", { width: 200, height: 120, init: countDrawing });
+    const h = await record(here, () => here.keyboard.press("r"), () => here.keyboard.press("r"), 1);
+    checkRecording(h, 200, 120, 2);
+    assert.ok(await here.evaluate(() => window.drawn) > 0, "composed on the page's thread");
+    assert.deepEqual(here.problems, []);
+    await here.context().close();
 
     // Such a browser runs the engine on the page's thread, as here.
     const old = await open("weaver", "?host=page#seed=6", { width: 201, height: 121,
