@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 
 #include "carpet/state.h"
@@ -25,6 +26,31 @@ namespace carpet::formulas {
 // nothing is written.
 [[gnu::always_inline]] inline void Store(double value, std::int16_t* cell, host::Fault& f) noexcept {
     if (cell != nullptr) host::Store16(value, *cell, f);
+}
+
+// A remainder: a whole number of the 32-bit range, read as a real wherever a
+// formula computes with it. A store or another remainder takes it as the
+// integer it is, without the range test and rounding of a real (several
+// instructions in the browser, which also converts it to a real first).
+class Whole {
+public:
+    explicit constexpr Whole(std::int32_t v) noexcept : value_(v) {}
+    operator double() const noexcept { return value_; }  // NOLINT: read as a real elsewhere
+    constexpr std::int32_t Value() const noexcept { return value_; }
+
+private:
+    std::int32_t value_;
+};
+
+// As Store of the same value as a real: whole already, so only its range.
+[[gnu::always_inline]] inline void Store(Whole value, std::int16_t* cell, host::Fault& f) noexcept {
+    if (cell == nullptr || f != host::Fault::None) return;
+    const std::int32_t v = value.Value();
+    if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max()) {
+        host::Fail(f, host::Fault::Overflow);
+        return;
+    }
+    *cell = static_cast<std::int16_t>(v);
 }
 
 // A divisor that stays the same for a whole attempt (NCol, ModV of shape 0,
@@ -77,14 +103,17 @@ private:
 };
 
 // a Mod b by the numeric rules, b fixed beforehand: the same result and the
-// same failures as host::Mod(a, b).
-[[gnu::always_inline]] inline double Mod(double a, const Divisor& b, host::Fault& f) noexcept {
-    const std::int32_t ia = host::ToInt32(a, f);
+// same failures as host::Mod(a, b), as a Whole. A Whole a needs no rounding
+// (it cannot fail).
+[[gnu::always_inline]] inline Whole Mod(Whole a, const Divisor& b, host::Fault& f) noexcept {
     if (b.Failure() != host::Fault::None) {
         host::Fail(f, b.Failure());
-        return 0.0;
+        return Whole(0);
     }
-    return static_cast<double>(b.Rem(ia));
+    return Whole(b.Rem(a.Value()));
+}
+[[gnu::always_inline]] inline Whole Mod(double a, const Divisor& b, host::Fault& f) noexcept {
+    return Mod(Whole(host::ToInt32(a, f)), b, f);
 }
 using host::Mod;
 

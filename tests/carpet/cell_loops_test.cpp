@@ -364,3 +364,30 @@ TEST(CellLoops, RemaindersByMultiplicationAreTheDivisionsOnes) {
         }
     }
 }
+
+// A remainder goes on as a Whole into a store or another remainder; both must
+// write and fail exactly where the same value as a real does, at the ends of
+// the 16- and 32-bit ranges, with and without an earlier failure.
+TEST(CellLoops, WholesStoreAndTakeRemaindersAsTheirRealsDo) {
+    using carpet::formulas::Whole;
+    const std::int32_t kMin = std::numeric_limits<std::int32_t>::min(), kMax = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t values[] = {kMin, kMin + 1, -32769, -32768, -32767, -1, 0, 1, 32766, 32767, 32768, kMax};
+    const double divisors[] = {7.0, -1.0, -32768.0, 0.0, 2147483647.5, -2147483648.0};
+    for (const host::Fault before : {host::Fault::None, host::Fault::Subscript}) {
+        for (const std::int32_t v : values) {
+            host::Fault fr = before, fw = before;
+            std::int16_t cr = 77, cw = 77;
+            carpet::formulas::Store(static_cast<double>(v), &cr, fr);
+            carpet::formulas::Store(Whole(v), &cw, fw);
+            EXPECT_EQ(cw, cr) << v;
+            EXPECT_EQ(fw, fr) << v;
+            for (const double b : divisors) {
+                host::Fault mr = before, mw = before;
+                const double r = host::Mod(static_cast<double>(v), b, mr);
+                const Whole w = carpet::formulas::Mod(Whole(v), carpet::formulas::Divisor(b), mw);
+                EXPECT_EQ(w.Value(), r) << v << " Mod " << b;
+                EXPECT_EQ(mw, mr) << v << " Mod " << b;
+            }
+        }
+    }
+}
