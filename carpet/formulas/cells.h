@@ -66,6 +66,7 @@ public:
         magnitude_ = ib < 0 ? 0u - static_cast<std::uint32_t>(ib) : static_cast<std::uint32_t>(ib);
         // ceil(2^64 / d); for d = 1 it wraps to 0, which gives the remainder 0.
         if (magnitude_ != 0) multiplier_ = ~std::uint64_t{0} / magnitude_ + 1;
+        if (magnitude_ != 0 && magnitude_ <= kShort) shortMultiplier_ = ~std::uint32_t{0} / magnitude_ + 1;
     }
 
     operator double() const noexcept { return value_; }  // NOLINT: used as the value it was made from
@@ -92,6 +93,14 @@ public:
         return static_cast<std::uint32_t>((static_cast<Wide>(low) * magnitude_) >> 64);
 #endif
     }
+    // The same for an a of at most 16 bits (a cell's magnitude): a 32-bit
+    // multiplier is exact while the divisor has at most 16 bits too, and a
+    // larger divisor leaves a as it is. One 64-bit product instead of three
+    // in WebAssembly.
+    [[gnu::always_inline]] std::uint32_t ShortRem(std::uint32_t a) const noexcept {
+        if (magnitude_ > kShort) return a;
+        return static_cast<std::uint32_t>((static_cast<std::uint64_t>(shortMultiplier_ * a) * magnitude_) >> 32);
+    }
     // Why a Mod by this divisor fails (None when it does not).
     host::Fault Failure() const noexcept { return fault_; }
 
@@ -100,6 +109,8 @@ private:
     host::Fault fault_ = host::Fault::None;
     std::uint32_t magnitude_ = 0;
     std::uint64_t multiplier_ = 0;
+    static constexpr std::uint32_t kShort = 0xffff;
+    std::uint32_t shortMultiplier_ = 0;
 };
 
 // a Mod b by the numeric rules, b fixed beforehand: the same result and the

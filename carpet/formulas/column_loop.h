@@ -38,7 +38,7 @@ inline void Reduce(std::int16_t& cell, const Divisor& nCol, host::Fault& f) noex
         return;
     }
     const int c = cell;
-    const std::uint32_t r = nCol.MagnitudeRem(static_cast<std::uint32_t>(c < 0 ? -c : c));
+    const std::uint32_t r = nCol.ShortRem(static_cast<std::uint32_t>(c < 0 ? -c : c));
     if (r > 32767) {
         host::Fail(f, host::Fault::Overflow);
         return;

@@ -350,8 +350,8 @@ TEST(CellLoops, LeaveNestedCyclesToCellByCell) {
 TEST(CellLoops, RemaindersByMultiplicationAreTheDivisionsOnes) {
     const std::int32_t kMin = std::numeric_limits<std::int32_t>::min(), kMax = std::numeric_limits<std::int32_t>::max();
     std::mt19937 random(7);
-    for (const double b : {1.0, -1.0, 2.0, 3.0, 7.0, 10.0, 15.0, -15.0, 255.0, 641.0, 65535.0, 65537.0, 1e6 + 3,
-                           2147483647.0, -2147483647.0, -2147483648.0}) {
+    for (const double b : {1.0, -1.0, 2.0, 3.0, 7.0, 10.0, 15.0, -15.0, 255.0, 641.0, 32767.0, 32768.0, 65535.0,
+                           65536.0, 65537.0, 1e6 + 3, 2147483647.0, -2147483647.0, -2147483648.0}) {
         const carpet::formulas::Divisor d(b);
         ASSERT_EQ(d.Failure(), host::Fault::None) << b;
         const std::int64_t ib = static_cast<std::int64_t>(b), m = ib < 0 ? -ib : ib;
@@ -362,6 +362,8 @@ TEST(CellLoops, RemaindersByMultiplicationAreTheDivisionsOnes) {
             const auto a = static_cast<std::int32_t>(a64);
             EXPECT_EQ(d.Rem(a), static_cast<std::int32_t>(a64 % m)) << a << " Mod " << b;
         }
+        for (std::uint32_t a = 0; a <= 0xffff; ++a)
+            if (d.ShortRem(a) != a % m) ADD_FAILURE() << a << " Mod " << b << " of 16 bits";
     }
 }
 
