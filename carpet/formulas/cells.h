@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 
 #include "carpet/state.h"
@@ -27,6 +28,31 @@ namespace carpet::formulas {
     if (cell != nullptr) host::Store16(value, *cell, f);
 }
 
+// A remainder: a whole number of the 32-bit range, read as a real wherever a
+// formula computes with it. A store or another remainder takes it as the
+// integer it is, without the range test and rounding of a real (several
+// instructions in the browser, which also converts it to a real first).
+class Whole {
+public:
+    explicit constexpr Whole(std::int32_t v) noexcept : value_(v) {}
+    operator double() const noexcept { return value_; }  // NOLINT: read as a real elsewhere
+    constexpr std::int32_t Value() const noexcept { return value_; }
+
+private:
+    std::int32_t value_;
+};
+
+// As Store of the same value as a real: whole already, so only its range.
+[[gnu::always_inline]] inline void Store(Whole value, std::int16_t* cell, host::Fault& f) noexcept {
+    if (cell == nullptr || f != host::Fault::None) return;
+    const std::int32_t v = value.Value();
+    if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max()) {
+        host::Fail(f, host::Fault::Overflow);
+        return;
+    }
+    *cell = static_cast<std::int16_t>(v);
+}
+
 // A divisor that stays the same for a whole attempt (NCol, ModV of shape 0,
 // RingStep, ...): rounded and checked once, its remainders found by two
 // multiplications instead of a division. It reads as its unrounded value
@@ -40,6 +66,7 @@ public:
         magnitude_ = ib < 0 ? 0u - static_cast<std::uint32_t>(ib) : static_cast<std::uint32_t>(ib);
         // ceil(2^64 / d); for d = 1 it wraps to 0, which gives the remainder 0.
         if (magnitude_ != 0) multiplier_ = ~std::uint64_t{0} / magnitude_ + 1;
+        if (magnitude_ != 0 && magnitude_ <= kShort) shortMultiplier_ = ~std::uint32_t{0} / magnitude_ + 1;
     }
 
     operator double() const noexcept { return value_; }  // NOLINT: used as the value it was made from
@@ -66,6 +93,14 @@ public:
         return static_cast<std::uint32_t>((static_cast<Wide>(low) * magnitude_) >> 64);
 #endif
     }
+    // The same for an a of at most 16 bits (a cell's magnitude): a 32-bit
+    // multiplier is exact while the divisor has at most 16 bits too, and a
+    // larger divisor leaves a as it is. One 64-bit product instead of three
+    // in WebAssembly.
+    [[gnu::always_inline]] std::uint32_t ShortRem(std::uint32_t a) const noexcept {
+        if (magnitude_ > kShort) return a;
+        return static_cast<std::uint32_t>((static_cast<std::uint64_t>(shortMultiplier_ * a) * magnitude_) >> 32);
+    }
     // Why a Mod by this divisor fails (None when it does not).
     host::Fault Failure() const noexcept { return fault_; }
 
@@ -74,17 +109,22 @@ private:
     host::Fault fault_ = host::Fault::None;
     std::uint32_t magnitude_ = 0;
     std::uint64_t multiplier_ = 0;
+    static constexpr std::uint32_t kShort = 0xffff;
+    std::uint32_t shortMultiplier_ = 0;
 };
 
 // a Mod b by the numeric rules, b fixed beforehand: the same result and the
-// same failures as host::Mod(a, b).
-[[gnu::always_inline]] inline double Mod(double a, const Divisor& b, host::Fault& f) noexcept {
-    const std::int32_t ia = host::ToInt32(a, f);
+// same failures as host::Mod(a, b), as a Whole. A Whole a needs no rounding
+// (it cannot fail).
+[[gnu::always_inline]] inline Whole Mod(Whole a, const Divisor& b, host::Fault& f) noexcept {
     if (b.Failure() != host::Fault::None) {
         host::Fail(f, b.Failure());
-        return 0.0;
+        return Whole(0);
     }
-    return static_cast<double>(b.Rem(ia));
+    return Whole(b.Rem(a.Value()));
+}
+[[gnu::always_inline]] inline Whole Mod(double a, const Divisor& b, host::Fault& f) noexcept {
+    return Mod(Whole(host::ToInt32(a, f)), b, f);
 }
 using host::Mod;
 

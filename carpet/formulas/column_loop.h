@@ -1,6 +1,8 @@
 #pragma once
 // The column loop every family shares, for the files that instantiate it.
 
+#include <limits>
+
 #include "carpet/formulas/cell_loops.h"
 #include "carpet/formulas/modul_shapes.h"
 
@@ -38,7 +40,7 @@ inline void Reduce(std::int16_t& cell, const Divisor& nCol, host::Fault& f) noex
         return;
     }
     const int c = cell;
-    const std::uint32_t r = nCol.MagnitudeRem(static_cast<std::uint32_t>(c < 0 ? -c : c));
+    const std::uint32_t r = nCol.ShortRem(static_cast<std::uint32_t>(c < 0 ? -c : c));
     if (r > 32767) {
         host::Fail(f, host::Fault::Overflow);
         return;
@@ -52,7 +54,10 @@ template <class Cell, int M>
 void RunColumn(const AttemptInputs& a, const Column& c, ColumnRun& run) {
     Modulus<M> modulus{run.ModV};
     ColumnRun counts;
-    double cellMin = run.CellMin, cellMax = run.CellMax;
+    // The column's extremes as integers, the run's reals met once at its end:
+    // the browser converts a cell to a real with a false dependence on the
+    // register's last real, which chains every cell to the one before.
+    int lowest = std::numeric_limits<int>::max(), highest = std::numeric_limits<int>::min();
     const double X = c.X;
     std::int16_t* const atKX = c.atKX;
     for (int y = c.yFrom; y <= c.yTo; ++y) {
@@ -64,13 +69,17 @@ void RunColumn(const AttemptInputs& a, const Column& c, ColumnRun& run) {
             ++counts.failures;
             continue;
         }
-        const double v = atKX[y];
-        if (cellMin > v) cellMin = v;
-        if (cellMax < v) cellMax = v;
+        const int v = atKX[y];
+        lowest = v < lowest ? v : lowest;
+        highest = v > highest ? v : highest;
     }
     run.ModV = modulus.ModV;
-    run.CellMin = cellMin;
-    run.CellMax = cellMax;
+    // Every cell stored is whole and no -0, so this is the cell-by-cell
+    // minimum and maximum over the run's reals.
+    if (lowest <= highest) {
+        if (run.CellMin > lowest) run.CellMin = lowest;
+        if (run.CellMax < highest) run.CellMax = highest;
+    }
     run.failures += counts.failures;
     run.modulFailures += counts.modulFailures;
 }

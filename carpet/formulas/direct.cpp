@@ -11,7 +11,7 @@ void Carpet::KleurDirect(const formulas::CellInputs<double>& in, host::Fault& f)
     const int s = formulas::DirectCase(static_cast<int>(host::Mod(s_.FormulaRoll, 28, f)));
     const double X = s_.X, Y = s_.Y, ModV = s_.ModV;
     const double v = formulas::WithCase<formulas::kDirectCases>(
-        s, [&](auto S) { return formulas::DirectValue<decltype(S)::value>(in, X, Y, ModV, f); });
+        s, [&](auto S) -> double { return formulas::DirectValue<decltype(S)::value>(in, X, Y, ModV, f); });
     const double column = formulas::DirectIntoColumnX(s) ? X : s_.KX;
     formulas::Store(v, formulas::CellAt(s_.grid, column, Y, f), f);
 }

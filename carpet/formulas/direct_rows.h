@@ -16,8 +16,9 @@ constexpr int kDirectCases = 23;
 // Rows 19 to 21 write column X whatever FlipX says.
 constexpr bool DirectIntoColumnX(int s) noexcept { return s >= 19 && s <= 21; }
 
+// A remainder comes as a Whole, for the store.
 template <int S, class D, class V>
-inline double DirectValue(const CellInputs<D>& in, double X, double Y, const V& ModV, host::Fault& f) noexcept {
+inline auto DirectValue(const CellInputs<D>& in, double X, double Y, const V& ModV, host::Fault& f) noexcept {
     using host::Div;
     using host::maths::cos, host::maths::sin, host::maths::tan, std::fabs;
     const double Fa = in.Fa, Fb = in.Fb;

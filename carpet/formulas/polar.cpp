@@ -17,7 +17,7 @@ void Carpet::KleurPolar(const formulas::CellInputs<double>& in, host::Fault& f) 
     const double ModV = s_.ModV;
     const int t = formulas::PolarRowCase(static_cast<int>(host::Mod(s_.FormulaRoll, 5, f)));
     const double v = formulas::WithCase<formulas::kPolarRows>(
-        t, [&](auto T) { return formulas::PolarValue<decltype(T)::value>(in, X, Y, p, ModV, f); });
+        t, [&](auto T) -> double { return formulas::PolarValue<decltype(T)::value>(in, X, Y, p, ModV, f); });
     formulas::Store(v, formulas::CellAt(s_.grid, s_.KX, Y, f), f);
 }
 

@@ -31,7 +31,7 @@ inline PolarPoint PolarCoordinates(const CellInputs<D>& in, double X, double Y, 
 // Always inlined: as a call of its own per cell (as WebAssembly's optimiser
 // left it), the fault status it takes by reference goes through memory.
 template <int T, class D, class V>
-[[gnu::always_inline]] inline double PolarValue(const CellInputs<D>& in, double X, double Y, PolarPoint p, const V& ModV,
+[[gnu::always_inline]] inline auto PolarValue(const CellInputs<D>& in, double X, double Y, PolarPoint p, const V& ModV,
                          host::Fault& f) noexcept {
     const double SectorIndex = host::Div(p.Phi, in.Angle, f);
     // The remainder rounds Rho and RingStep; the ring count divides by the

@@ -21,7 +21,7 @@ void Carpet::KleurRadial(const formulas::CellInputs<double>& in, host::Fault& f)
     const double ModV = s_.ModV;
     const int row = formulas::RadialRowCase(static_cast<int>(host::Mod(s_.FormulaRoll, 10, f)));
     const double v = WithCase<formulas::kRadialRows>(
-        row, [&](auto F) { return formulas::RadialValue<decltype(F)::value>(in, X, Y, Rho, ModV, f); });
+        row, [&](auto F) -> double { return formulas::RadialValue<decltype(F)::value>(in, X, Y, Rho, ModV, f); });
     formulas::Store(v, formulas::CellAt(s_.grid, s_.KX, Y, f), f);
 }
 

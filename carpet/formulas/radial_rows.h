@@ -47,7 +47,7 @@ template <int R, class D>
 }
 
 template <int F, class D, class V>
-[[gnu::always_inline]] inline double RadialValue(const CellInputs<D>& in, double X, double Y, double Rho, const V& ModV,
+[[gnu::always_inline]] inline auto RadialValue(const CellInputs<D>& in, double X, double Y, double Rho, const V& ModV,
                           host::Fault& f) noexcept {
     using host::Div;
     const double Fa = in.Fa, Fb = in.Fb, HalfW = in.HalfW, HalfH = in.HalfH;

@@ -350,8 +350,8 @@ TEST(CellLoops, LeaveNestedCyclesToCellByCell) {
 TEST(CellLoops, RemaindersByMultiplicationAreTheDivisionsOnes) {
     const std::int32_t kMin = std::numeric_limits<std::int32_t>::min(), kMax = std::numeric_limits<std::int32_t>::max();
     std::mt19937 random(7);
-    for (const double b : {1.0, -1.0, 2.0, 3.0, 7.0, 10.0, 15.0, -15.0, 255.0, 641.0, 65535.0, 65537.0, 1e6 + 3,
-                           2147483647.0, -2147483647.0, -2147483648.0}) {
+    for (const double b : {1.0, -1.0, 2.0, 3.0, 7.0, 10.0, 15.0, -15.0, 255.0, 641.0, 32767.0, 32768.0, 65535.0,
+                           65536.0, 65537.0, 1e6 + 3, 2147483647.0, -2147483647.0, -2147483648.0}) {
         const carpet::formulas::Divisor d(b);
         ASSERT_EQ(d.Failure(), host::Fault::None) << b;
         const std::int64_t ib = static_cast<std::int64_t>(b), m = ib < 0 ? -ib : ib;
@@ -361,6 +361,35 @@ TEST(CellLoops, RemaindersByMultiplicationAreTheDivisionsOnes) {
             if (a64 < kMin || a64 > kMax) continue;
             const auto a = static_cast<std::int32_t>(a64);
             EXPECT_EQ(d.Rem(a), static_cast<std::int32_t>(a64 % m)) << a << " Mod " << b;
+        }
+        for (std::uint32_t a = 0; a <= 0xffff; ++a)
+            if (d.ShortRem(a) != a % m) ADD_FAILURE() << a << " Mod " << b << " of 16 bits";
+    }
+}
+
+// A remainder goes on as a Whole into a store or another remainder; both must
+// write and fail exactly where the same value as a real does, at the ends of
+// the 16- and 32-bit ranges, with and without an earlier failure.
+TEST(CellLoops, WholesStoreAndTakeRemaindersAsTheirRealsDo) {
+    using carpet::formulas::Whole;
+    const std::int32_t kMin = std::numeric_limits<std::int32_t>::min(), kMax = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t values[] = {kMin, kMin + 1, -32769, -32768, -32767, -1, 0, 1, 32766, 32767, 32768, kMax};
+    const double divisors[] = {7.0, -1.0, -32768.0, 0.0, 2147483647.5, -2147483648.0};
+    for (const host::Fault before : {host::Fault::None, host::Fault::Subscript}) {
+        for (const std::int32_t v : values) {
+            host::Fault fr = before, fw = before;
+            std::int16_t cr = 77, cw = 77;
+            carpet::formulas::Store(static_cast<double>(v), &cr, fr);
+            carpet::formulas::Store(Whole(v), &cw, fw);
+            EXPECT_EQ(cw, cr) << v;
+            EXPECT_EQ(fw, fr) << v;
+            for (const double b : divisors) {
+                host::Fault mr = before, mw = before;
+                const double r = host::Mod(static_cast<double>(v), b, mr);
+                const Whole w = carpet::formulas::Mod(Whole(v), carpet::formulas::Divisor(b), mw);
+                EXPECT_EQ(w.Value(), r) << v << " Mod " << b;
+                EXPECT_EQ(mw, mr) << v << " Mod " << b;
+            }
         }
     }
 }
