@@ -5,7 +5,7 @@
 //   NAME MEDIAN_MS CELLMAX FASTEST_MS FIRST_MS
 // and the grids' checksum, which must be the same in every build. On a loaded
 // machine the fastest repetition is the one the other processes disturbed least.
-// Every case runs once before any is timed, in every build alike: a browser
+// Every case runs twice before any is timed, in every build alike: a browser
 // compiles a function's optimised code in the background only once it has
 // run a while, and a page's first seconds share the cores with its start-up.
 // That first attempt's time is printed apart (FIRST_MS).
@@ -65,6 +65,9 @@ int main(int argc, char** argv) {
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     std::vector<double> first;
     for (const Case& c : kCases) first.push_back(TimedRun(*AttemptOf(c)));
+    // Once more: the optimised code the first pass asked for is compiled in
+    // the background, on the core a page's timed attempts would share.
+    for (const Case& c : kCases) TimedRun(*AttemptOf(c));
 
     std::uint64_t checksum = 1469598103934665603ull;
     for (std::size_t k = 0; k < std::size(kCases); ++k) {

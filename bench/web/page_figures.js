@@ -91,7 +91,7 @@ async function measureCells(server, browser) {
 
     // Medians over the rounds of each round's ratio, and the fastest
     // repetitions' ratio: on a loaded machine they are the least disturbed.
-    // Every case ran once before the timed ones; that first attempt, with the
+    // Every case ran twice before the timed ones; the first attempt, with the
     // page's start-up and its code not yet optimised, is shown apart.
     console.log(`One full-HD attempt's cells, one core (median ms of ${repetitions}, ${rounds} rounds of native, node and page in turn)`);
     console.log("| case | native | node | node/native | page | page/native (goal <= 1.5) | fastest page/native | first page/native |");
