@@ -154,16 +154,28 @@ test("the self-contained page records from a file, the engine on the page's thre
     assert.deepEqual(here.problems, []);
     await here.context().close();
 
-    // Such a browser runs the engine on the page's thread, as here.
-    const old = await open("weaver", "?host=page#seed=6", { width: 201, height: 121,
-                                                            init: () => { delete window.VideoEncoder; } });
-    const o = await record(old, () => old.keyboard.press("r"), () => old.keyboard.press("r"), 1);
-    const p = probe(o.file);
-    assert.match(p.format, /webm/);
-    assert.deepEqual([p.width, p.height], [202, 122], "an even size for the recorder's formats");
-    assert.ok(p.frames > 0);
-    assert.deepEqual(old.problems, []);
-    await old.context().close();
+    // On either host: where the engine's worker has no encoder either, the
+    // page records what the canvas shows.
+    const withoutEncoders = () => {
+        delete window.VideoEncoder;
+        const PageWorker = window.Worker;
+        window.Worker = function (url, options) {
+            const script = `delete self.VideoEncoder;\nimportScripts(${JSON.stringify(url)});`;
+            return new PageWorker(URL.createObjectURL(new Blob([script], { type: "text/javascript" })), options);
+        };
+    };
+    for (const host of ["?host=page", ""]) {
+        const old = await open("weaver", host + "#seed=6", { width: 201, height: 121,
+                                                             init: `(${countDrawing})(); (${withoutEncoders})();` });
+        const o = await record(old, () => old.keyboard.press("r"), () => old.keyboard.press("r"), 1);
+        const p = probe(o.file);
+        assert.match(p.format, /webm/);
+        assert.deepEqual([p.width, p.height], [202, 122], "an even size for the recorder's formats");
+        assert.ok(p.frames > 0);
+        assert.ok(await old.evaluate(() => window.drawn) > 0, "composed on the page's thread");
+        assert.deepEqual(old.problems, []);
+        await old.context().close();
+    }
 });
 
 test("a recording stops by itself at the limit and saves what it has", async () => {
