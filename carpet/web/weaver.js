@@ -352,7 +352,7 @@
                 comment: () => (address() || { address: "" }).address,
                 say,
                 button: document.getElementById("record"),
-                engine: engine.inWorker ? { post: (m) => engine.post(m) } : null,
+                engine,
             });
         mirror.recorder = recorder;
         recorder.toggle();

@@ -32,15 +32,17 @@ function loadRecordMuxer(muxer) {
     });
 }
 
-// options:
-//   source()      the canvas shown, and the part of it recorded: { canvas, width, height }
-//   draw(g)       draws what the page shows over the canvas (labels) onto the frame, if any
-//   changes()     a number that changes whenever the picture may have
-//   name(ext)     the file's name, as the page names its PNG saves
-//   comment()     what makes the picture again (the address), for the file's metadata
-//   say(text)     the page's short message
-//   button        the record button (element with id "record")
-// Returns toggle(), which starts or stops a recording, and stop().
+// Where a worker takes this page's muxer from.
+function recordMuxerSource() {
+    if (recordMuxerSrc) return { url: recordMuxerSrc };
+    const inline = document.querySelector("script[data-muxer-text]");
+    return inline ? { text: inline.textContent } : null;
+}
+
+// H.264 and the media recorder's formats want even sides (4:2:0 halves the
+// colour planes); VP9 and VP8 take the picture as it is.
+const recordEvenSize = (width, height) => ({ width: width + (width & 1), height: height + (height & 1) });
+
 // A frame of the recording: the shown part of s.canvas ({ canvas, width,
 // height }) and what draw(g) lays over it, at the frame's size.
 function composeFrame(frame, s, draw) {
@@ -103,17 +105,6 @@ async function startVideoEncoder(frame, width, height, { compose, title, comment
     };
 }
 
-// Where a worker takes this page's muxer from.
-function recordMuxerSource() {
-    if (recordMuxerSrc) return { url: recordMuxerSrc };
-    const inline = document.querySelector("script[data-muxer-text]");
-    return inline ? { text: inline.textContent } : null;
-}
-
-// H.264 and the media recorder's formats want even sides (4:2:0 halves the
-// colour planes); VP9 and VP8 take the picture as it is.
-const recordEvenSize = (width, height) => ({ width: width + (width & 1), height: height + (height & 1) });
-
 // The engine's half of a recording, beside the engine (in its worker): it
 // answers the page's "record" messages ({ start: { width, height, title,
 // comment, muxer, ... } }, { stop: seconds or null }, { cancel }) with
@@ -132,7 +123,7 @@ function createEngineRecorder(canvas, draw, post) {
         const compose = (frame) => composeFrame(frame, source, draw && ((g) => draw(g, m)));
         const frame = new OffscreenCanvas(m.width, m.height);
         try {
-            run = { sink: null, began: performance.now() };
+            run = { sink: null, began: 0 };  // one recording at a time, from here on
             run.sink = await startVideoEncoder(frame, m.width, m.height, { compose, title: m.title, comment: m.comment, muxer: m.muxer });
             run.began = performance.now();
             run.sink.add(0);
@@ -166,9 +157,18 @@ function createEngineRecorder(canvas, draw, post) {
     };
 }
 
-// The page's half. options.engine, where the engine runs in a worker:
-// { post(message), start() (more for the start message) }; the engine's
-// "recording" and "recorded" messages go to the returned take(m).
+// The page's half. options:
+//   source()      the canvas shown, and the part of it recorded: { canvas, width, height }
+//   draw(g)       draws what the page shows over the canvas (labels) onto the frame, if any
+//   changes()     a number that changes whenever the picture may have
+//   name(ext)     the file's name, as the page names its PNG saves
+//   comment()     what makes the picture again (the address), for the file's metadata
+//   say(text)     the page's short message
+//   button        the record button (element with id "record")
+//   engine        startEngine's answer: where it runs in a worker, the worker records
+//   engineStart() more for the worker's start message, if any
+// Returns toggle(), which starts or stops a recording, stop(), and take(m),
+// which takes the engine's "recording" and "recorded" messages.
 function createRecorder(options) {
     const indicator = document.createElement("div");
     indicator.id = "recording";
@@ -199,7 +199,7 @@ function createRecorder(options) {
     const compose = (frame) => composeFrame(frame, options.source(), options.draw);
 
     // The engine's worker records, where it can: its answers come to take(m).
-    let answer = null, inEngine = !!options.engine;
+    let answer = null, inEngine = !!(options.engine && options.engine.inWorker);
     const ask = (message) => new Promise((resolve) => {
         answer = resolve;
         options.engine.post(message);
@@ -207,7 +207,7 @@ function createRecorder(options) {
     async function startInEngine(s) {
         const m = await ask({ type: "record", start: { width: s.width, height: s.height, title: document.title,
                                                       comment: options.comment(), muxer: recordMuxerSource(),
-                                                      ...(options.engine.start ? options.engine.start() : {}) } });
+                                                      ...(options.engineStart ? options.engineStart() : {}) } });
         if (m.elsewhere) {
             inEngine = false;
             return null;
@@ -261,7 +261,7 @@ function createRecorder(options) {
                          (window.VideoEncoder ? await startVideoEncoder(frame, s.width, s.height, {
                              compose, title: document.title, comment: options.comment() })
                                               : startMediaRecorder(frame, s.width, s.height));
-            run = { sink, began: performance.now(), seen: NaN, tick: 0, shown: -1 };
+            run = { sink, began: performance.now(), seen: NaN, shown: -1 };
             show(true);
             label.textContent = `recording, stops by itself after ${minutes(recordLimitSeconds)}`;
             clock.textContent = "";

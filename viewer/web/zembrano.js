@@ -561,7 +561,8 @@
                 comment: () => location.href,
                 say,
                 button: controls.record,
-                engine: engine.inWorker ? { post: (m) => engine.post(m), start: () => ({ font: labelFont() }) } : null,
+                engine,
+                engineStart: () => ({ font: labelFont() }),
             });
         mirror.recorder = recorder;
         recorder.toggle();
