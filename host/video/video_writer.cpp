@@ -100,6 +100,8 @@ struct Writer::State {
     bool opened = false, finished = false;
 
     std::vector<std::uint32_t> slots[kSlots];
+    std::vector<std::uint32_t> even;  // an odd or narrow frame, as the converter can read it
+    static constexpr int kNarrow = 16;  // pixels
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<int> items;       // what the encoder takes next: a slot, or -1 for the frame before again
@@ -280,7 +282,25 @@ std::string Writer::State::Encode(const std::uint32_t* pixels) {
                         static_cast<std::size_t>(w) * 4);
     } else {
         const auto* source = reinterpret_cast<const std::uint8_t*>(pixels);
-        const int stride = w * 4;
+        int stride = w * 4;
+        if (w % 2 != 0 || w < kNarrow) {
+            // 4:2:0 averages pixels in pairs, and the converter reads an odd
+            // width's last partner from beyond the row: the next row's first
+            // pixel, or past the frame's end. It also reads a narrow row in
+            // whole blocks. Rows of an even width, the last pixel again, give
+            // the edge its own colour, and a spare tail keeps every read
+            // inside the copy.
+            const std::size_t wide = static_cast<std::size_t>(w + w % 2);
+            even.resize(wide * static_cast<std::size_t>(h) + kNarrow);
+            for (int y = 0; y < h; ++y) {
+                const std::uint32_t* row = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+                std::uint32_t* out = even.data() + static_cast<std::size_t>(y) * wide;
+                std::copy(row, row + w, out);
+                if (w % 2 != 0) out[w] = row[w - 1];
+            }
+            source = reinterpret_cast<const std::uint8_t*>(even.data());
+            stride = static_cast<int>(wide * 4);
+        }
         sws_scale(sws, &source, &stride, 0, h, frame->data, frame->linesize);
         // The padding of even sides: the last column and row again (luma;
         // the converter already gave chroma its rounded-up size).
