@@ -313,17 +313,35 @@ test("a large carpet shows its progress and ends as the tool's; a click or key w
     await page.context().close();
 
     for (const cancel of [(p) => p.mouse.click(100, 100), (p) => p.keyboard.press("a")]) {
-        page = await open(hash);
-        await page.waitForFunction(() => !document.getElementById("progress").hidden);
-        await page.waitForFunction(() => window.Module && Module.host);
-        await untilInEngine(page, () => Module._weaver_width && Module._weaver_width() === 2400);
-        await cancel(page);
-        // The page starts again with the seed at the window's size: the sequence's start, its info text.
-        await page.waitForURL(/#seed=7$/);
-        await page.waitForFunction(() => window.Module && Module.host && !document.getElementById("info").hidden);
-        assert.equal(await page.isHidden("#progress"), true);
-        assert.deepEqual(page.problems, []);
-        await page.context().close();
+        // The engine takes the input at its next pump. This carpet is made in
+        // well under a second, and on a busy machine the input may come after
+        // the last pump: the carpet is then shown, as it should be, and the
+        // test tries again.
+        for (let tries = 1; ; tries++) {
+            page = await open(hash);
+            await page.waitForFunction(() => !document.getElementById("progress").hidden);
+            await page.waitForFunction(() => window.Module && Module.host);
+            await untilInEngine(page, () => Module._weaver_width && Module._weaver_width() === 2400);
+            await cancel(page);
+            // The page starts again with the seed at the window's size; a cancelled carpet paints nothing.
+            const restarted = page.waitForURL(/#seed=7$/, { timeout: 60000 }).then(() => "restarted");
+            const made = page.waitForFunction(() => Number(document.body.dataset.images || 0) >= 1 && /size=/.test(location.hash),
+                                              null, { timeout: 60000 }).then(() => "made");
+            const outcome = await Promise.race([restarted, made]);
+            restarted.catch(() => {});
+            made.catch(() => {});
+            if (outcome === "made") {
+                await page.context().close();
+                assert.ok(tries < 5, "each of 5 inputs came after the carpet was made");
+                continue;
+            }
+            // The sequence's start, its info text.
+            await page.waitForFunction(() => window.Module && Module.host && !document.getElementById("info").hidden);
+            assert.equal(await page.isHidden("#progress"), true);
+            assert.deepEqual(page.problems, []);
+            await page.context().close();
+            break;
+        }
     }
 });
 
