@@ -36,7 +36,9 @@ public:
         constexpr std::size_t kBand = std::size_t{1} << 20;
         while (cells_.size() < n) {
             if (!cells_.empty() && between) between();
-            cells_.insert(cells_.end(), std::min(kBand, n - cells_.size()), std::int16_t{0});
+            // Value-initialised: one fill of memory in WebAssembly too, where
+            // inserting copies of 0 stores them one at a time.
+            cells_.resize(cells_.size() + std::min(kBand, n - cells_.size()));
         }
     }
     // Makes room for a grid of these half sizes without changing the cells;
