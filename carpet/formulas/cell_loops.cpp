@@ -41,6 +41,9 @@ CellLoop ChooseCellLoop(const CarpetState& s, AttemptInputs& inputs) noexcept {
     const bool whole = s.HalfW == host::Int(s.HalfW) && s.HalfH == host::Int(s.HalfH) && s.HalfW >= 0 &&
                        s.HalfH >= 0 && s.grid.Columns() == s.HalfW + 1 && s.grid.Rows() == s.HalfH + 1;
     if (!whole) return nullptr;
+    // The loops keep no smallest value (a reduced cell is never negative), so
+    // CellMin must already be at most 0, as it is from the first cycle on.
+    if (s.CellMin > 0) return nullptr;
 
     // The selectors as Kleur and Modul take them at every cell; one that
     // fails would fail every cell, which only the cell-by-cell code tells.

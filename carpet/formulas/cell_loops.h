@@ -41,7 +41,8 @@ using CellLoop = void (*)(const AttemptInputs&, const Column&, ColumnRun&);
 
 // The loop for the attempt the state describes, with its inputs; null when
 // the attempt must be computed cell by cell: a selector or the constant
-// modulus that cannot be formed, or half sizes that are not the grid's.
+// modulus that cannot be formed, half sizes that are not the grid's, or a
+// CellMin above 0.
 CellLoop ChooseCellLoop(const CarpetState& s, AttemptInputs& inputs) noexcept;
 
 // The loops of each family, by the cases of its selectors and the modulus

@@ -54,10 +54,13 @@ template <class Cell, int M>
 void RunColumn(const AttemptInputs& a, const Column& c, ColumnRun& run) {
     Modulus<M> modulus{run.ModV};
     ColumnRun counts;
-    // The column's extremes as integers, the run's reals met once at its end:
-    // the browser converts a cell to a real with a false dependence on the
-    // register's last real, which chains every cell to the one before.
-    int lowest = std::numeric_limits<int>::max(), highest = std::numeric_limits<int>::min();
+    // The column's largest value as an integer, met with the run's real once
+    // at its end: the browser converts a cell to a real with a false
+    // dependence on the register's last real, which chains every cell to the
+    // one before. No smallest: a reduced cell is never negative, and the loops
+    // run only while CellMin is not above 0 (ChooseCellLoop), so no cell can
+    // lower it.
+    int highest = -1;  // no cell yet
     const double X = c.X;
     std::int16_t* const atKX = c.atKX;
     for (int y = c.yFrom; y <= c.yTo; ++y) {
@@ -70,16 +73,12 @@ void RunColumn(const AttemptInputs& a, const Column& c, ColumnRun& run) {
             continue;
         }
         const int v = atKX[y];
-        lowest = v < lowest ? v : lowest;
         highest = v > highest ? v : highest;
     }
     run.ModV = modulus.ModV;
     // Every cell stored is whole and no -0, so this is the cell-by-cell
-    // minimum and maximum over the run's reals.
-    if (lowest <= highest) {
-        if (run.CellMin > lowest) run.CellMin = lowest;
-        if (run.CellMax < highest) run.CellMax = highest;
-    }
+    // maximum over the run's reals.
+    if (highest >= 0 && run.CellMax < highest) run.CellMax = highest;
     run.failures += counts.failures;
     run.modulFailures += counts.modulFailures;
 }

@@ -66,7 +66,8 @@ struct Way {
 };
 constexpr Way kCellByCell{false, false}, kLoops{true, false}, kLoopsOnTwoCores{true, true};
 
-Outcome RunAttempt(const carpet::FixedParameters& fixed, int width, int height, Way way, double cycleState = 0) {
+Outcome RunAttempt(const carpet::FixedParameters& fixed, int width, int height, Way way, double cycleState = 0,
+                   double cellMin = 0) {
     RecordingWindow window(width, height);
     host::Random random([] { return 0.0; });
     random.FixSeed(11);
@@ -79,6 +80,7 @@ Outcome RunAttempt(const carpet::FixedParameters& fixed, int width, int height, 
     engine.Opts().twoCores = way.twoCores;
     carpet::CarpetState& s = engine.State();
     s.CycleState = cycleState;
+    s.CellMin = cellMin;
     s.ModV = 7;  // left by an earlier attempt
     s.KX = -5;
     window.log.clear();
@@ -341,6 +343,17 @@ TEST(CellLoops, LeaveNestedCyclesToCellByCell) {
     const Outcome fast = RunAttempt(p, 60, 40, kLoops, 2);
     EXPECT_EQ(Difference(reference, fast), "");
     EXPECT_NE(std::count(reference.log.begin(), reference.log.end(), "disabled"), 0) << "no nested cycle ran";
+}
+
+// The loops keep no smallest value: with CellMin above 0, which no cycle
+// leaves, only Kleur lowers it.
+TEST(CellLoops, LeaveACellMinAbove0ToCellByCell) {
+    const carpet::FixedParameters p = Fixed(1, 12, 0, 0, 11, 0.6, 0.35);
+    for (const Way way : {kLoops, kLoopsOnTwoCores}) {
+        const Outcome reference = RunAttempt(p, 700, 600, kCellByCell, 0, 3);
+        EXPECT_EQ(reference.cellMin, 0);
+        EXPECT_EQ(Difference(reference, RunAttempt(p, 700, 600, way, 0, 3)), "");
+    }
 }
 
 }  // namespace
