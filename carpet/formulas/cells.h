@@ -67,6 +67,7 @@ public:
         // ceil(2^64 / d); for d = 1 it wraps to 0, which gives the remainder 0.
         if (magnitude_ != 0) multiplier_ = ~std::uint64_t{0} / magnitude_ + 1;
         if (magnitude_ != 0 && magnitude_ <= kShort) shortMultiplier_ = ~std::uint32_t{0} / magnitude_ + 1;
+        if (magnitude_ != 0) multiplier48_ = (((std::uint64_t{1} << 48) - 1) / magnitude_ + 1) << 16;  // mod 2^64
     }
 
     operator double() const noexcept { return value_; }  // NOLINT: used as the value it was made from
@@ -83,7 +84,15 @@ public:
     [[gnu::always_inline]] std::uint32_t MagnitudeRem(std::uint32_t a) const noexcept {
         const std::uint64_t low = multiplier_ * a;
 #if defined(__wasm__)
-        // The high half of low * magnitude_ from two 64-bit products: the
+        // A divisor of at most 16 bits needs only 48 fraction bits (the same
+        // paper: 32 for a, 16 for the divisor), and (c a mod 2^48) d < 2^64.
+        // multiplier48_ holds c = ceil(2^48 / d) shifted up by 16, so the
+        // wrapping product shifted down is c a mod 2^48: two products, not three.
+        if (magnitude_ <= kShort) {
+            const std::uint64_t low48 = (multiplier48_ * a) >> 16;
+            return static_cast<std::uint32_t>((low48 * magnitude_) >> 48);
+        }
+        // Else the high half of low * magnitude_ from two 64-bit products: the
         // 128-bit one is a library call in WebAssembly. magnitude_ < 2^32, so
         // neither the products nor their sum overflow.
         const std::uint64_t upper = (low >> 32) * magnitude_, lower = (low & 0xffffffffu) * magnitude_;
@@ -111,6 +120,7 @@ private:
     std::uint64_t multiplier_ = 0;
     static constexpr std::uint32_t kShort = 0xffff;
     std::uint32_t shortMultiplier_ = 0;
+    std::uint64_t multiplier48_ = 0;  // for WebAssembly's short divisors
 };
 
 // a Mod b by the numeric rules, b fixed beforehand: the same result and the

@@ -368,7 +368,8 @@ TEST(CellLoops, RemaindersByMultiplicationAreTheDivisionsOnes) {
         const carpet::formulas::Divisor d(b);
         ASSERT_EQ(d.Failure(), host::Fault::None) << b;
         const std::int64_t ib = static_cast<std::int64_t>(b), m = ib < 0 ? -ib : ib;
-        std::vector<std::int64_t> as = {0, 1, -1, kMax, kMin, kMin + 1, m - 1, m, m + 1, -m, 3 * m + 1, kMax - m};
+        std::vector<std::int64_t> as = {0, 1, -1, kMax, kMin, kMin + 1, m - 1, m, m + 1, -m, 3 * m + 1, kMax - m,
+                                        kMax / m * m, kMax / m * m - 1, -(kMax / m * m) - 1};
         for (int i = 0; i < 2000; ++i) as.push_back(static_cast<std::int32_t>(random()));
         for (const std::int64_t a64 : as) {
             if (a64 < kMin || a64 > kMax) continue;
