@@ -76,7 +76,10 @@ async function measureCells(server, browser) {
         const native = parse(execFileSync(nativeProgram, [repetitions], { encoding: "utf8" }));
         const node = parse(execFileSync("node", ["--no-experimental-fetch", path.join(root, "build-web/bench/attempt_timing.js"),
                                                  repetitions], { encoding: "utf8" }));
-        const page = await browser.newPage();
+        // No service worker: installing one fetches the whole site for offline
+        // use and compiles its scripts in the background, on the cores the
+        // timed attempts share, in every round's first seconds.
+        const page = await browser.newPage({ serviceWorkers: "block" });
         await page.goto(server.url + "site/index.html");
         const pageText = await page.evaluate((reps) => new Promise((resolve) => {
             const lines = [];
