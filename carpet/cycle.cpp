@@ -87,7 +87,7 @@ void Carpet::ComputeColumn(formulas::CellLoop loop, const formulas::AttemptInput
     const double KX = s_.FlipX == 0 ? X : s_.HalfW - X;
     const formulas::Column column{X, static_cast<int>(yFrom), static_cast<int>(yTo),
                                   &s_.grid.Cell(static_cast<int>(X), 0), &s_.grid.Cell(static_cast<int>(KX), 0)};
-    formulas::ColumnRun run{s_.ModV, s_.CellMin, s_.CellMax};
+    formulas::ColumnRun run{s_.ModV, s_.CellMax};
     loop(inputs, column, run);
     // The state as the last Kleur call and the inner loop leave it.
     if (yFrom <= yTo) {
@@ -97,7 +97,6 @@ void Carpet::ComputeColumn(formulas::CellLoop loop, const formulas::AttemptInput
         s_.Y = yFrom;
     }
     s_.ModV = run.ModV;
-    s_.CellMin = run.CellMin;
     s_.CellMax = run.CellMax;
     modulFailures_ += run.modulFailures;
     // With CycleState 0 a failure's handler only beeps and sets the interval
@@ -128,7 +127,7 @@ bool Carpet::ComputeCellsOnTwoCores() {
     const int columns = s_.grid.Columns(), rows = s_.grid.Rows();
     const int split = static_cast<int>(host::Int((s_.HalfH + 1) / 2));
     const bool flip = s_.FlipX != 0;
-    Band lower{{s_.ModV, s_.CellMin, s_.CellMax}}, upper = lower;
+    Band lower{{s_.ModV, s_.CellMax}}, upper = lower;
     auto column = [&](int x, int yFrom, int yTo, formulas::ColumnRun& run) {
         const int kx = flip ? columns - 1 - x : x;
         loop(inputs, {static_cast<double>(x), yFrom, yTo, &s_.grid.Cell(x, 0), &s_.grid.Cell(kx, 0)}, run);
@@ -160,7 +159,6 @@ bool Carpet::ComputeCellsOnTwoCores() {
         s_.grid.Create(s_.HalfW, s_.HalfH);
         return false;
     }
-    s_.CellMin = Mini(lower.run.CellMin, upper.run.CellMin);
     s_.CellMax = Maxi(lower.run.CellMax, upper.run.CellMax);
     // The state as the last cell in order, the upper band's, and the loops
     // leave it.

@@ -1,8 +1,8 @@
 #pragma once
 // Cell loops made for one attempt. The family, its rows and the modulus shape
 // are chosen once per attempt, not once per cell; a loop computes one column
-// X of the grid (rows yFrom..yTo) with its counters, ModV, CellMin and
-// CellMax in registers, and counts the failures that the engine sounds
+// X of the grid (rows yFrom..yTo) with its counters, ModV and CellMax in
+// registers (never CellMin: see ChooseCellLoop), and counts the failures that the engine sounds
 // afterwards. The result is the one Kleur gives cell by cell.
 
 #include <cstdint>
@@ -13,7 +13,7 @@ namespace carpet::formulas {
 
 // What the loop hands on from one column to the next.
 struct ColumnRun {
-    double ModV = 0, CellMin = 0, CellMax = 0;
+    double ModV = 0, CellMax = 0;
     long long failures = 0;       // each one a beep and the timer procedure, in order
     long long modulFailures = 0;  // those of them that Modul caught
 };

@@ -1,8 +1,6 @@
 #pragma once
 // The column loop every family shares, for the files that instantiate it.
 
-#include <limits>
-
 #include "carpet/formulas/cell_loops.h"
 #include "carpet/formulas/modul_shapes.h"
 
