@@ -79,7 +79,7 @@ function pageTests(prefix, required) {
 
 // axe-core's findings on the page as it stands, every rule at every impact,
 // the minimum target size included; [] when it finds nothing.
-async function accessibilityViolations(page) {
+async function axeViolations(page) {
     await page.addScriptTag({ path: require.resolve("axe-core/axe.min.js") });
     const violations = await page.evaluate(async () => {
         const r = await window.axe.run(document, { resultTypes: ["violations"], rules: { "target-size": { enabled: true } } });
@@ -89,6 +89,25 @@ async function accessibilityViolations(page) {
     return violations;
 }
 
+// weaver's toolbar fades three seconds after the last input while the images
+// run. Half faded, its contrast is no state the page rests in, so axe runs
+// again when the toolbar was fading or began to fade under it (a slow machine
+// takes seconds to get there), once a pointer move has brought it back.
+async function accessibilityViolations(page) {
+    const toolbar = () => page.evaluate(() => {
+        const t = document.querySelector("body.weaver #toolbar");
+        return t ? { faded: t.classList.contains("faded"), opacity: Number(getComputedStyle(t).opacity) } : null;
+    });
+    for (let attempt = 1; ; attempt++) {
+        const before = await toolbar();
+        const violations = await axeViolations(page);
+        const after = await toolbar();
+        const steady = !before || (before.faded === after.faded && (before.opacity === 0 || before.opacity === 1));
+        if (steady || attempt === 3) return violations;
+        await page.mouse.move(2 + attempt, 2);
+        await page.waitForFunction(() => Number(getComputedStyle(document.getElementById("toolbar")).opacity) === 1);
+    }
+}
 
 // A key held down through playwright's own repeat: the press, `repeats`
 // auto-repeated presses sent back to back (each a keydown with repeat set),
