@@ -12,13 +12,15 @@
 //     beside, taken the same way (bench/screen).
 //   ./run bench web [repetitions] [carpets] [seconds]
 //   ./run bench web in-use [seconds] [page]   the pages in use alone (4.), of one page if named
-//   ./run bench web cells [repetitions] [rounds]  the cells alone (1.)
+//   ./run bench web cells [repetitions] [rounds] [cpu]  the cells alone (1.);
+//     everything it times runs on one core, the last unless named ("any": none)
 //   ./run bench web recording [seconds] [page]  4. on the worker host while the page records
 //     what it shows (at most 60 s: a recording's limit)
 "use strict";
 
 const { execFileSync } = require("child_process");
 const fs = require("fs");
+const os = require("os");
 const path = require("path");
 const zlib = require("zlib");
 const root = path.resolve(__dirname, "../..");
@@ -32,6 +34,7 @@ const args = inUseOnly || cellsOnly ? [] : process.argv.slice(2);
 const repetitions = (cellsOnly ? process.argv[3] : args[0]) || "5";
 // Rounds of native, node and the page in turn: a ratio is taken within a round.
 const rounds = Number((cellsOnly ? process.argv[4] : undefined) || 3);
+const cellsCpu = (cellsOnly ? process.argv[5] : undefined) || String(os.cpus().length - 1);
 const carpets = Number(args[1] || 6);
 // How long the pages run with input at each size.
 const seconds = Math.min(recording ? 55 : Infinity, Number((inUseOnly ? process.argv[3] : args[2]) || (recording ? 55 : 180)));
@@ -40,8 +43,8 @@ const onlyPage = inUseOnly ? process.argv[4] : undefined;
 function parse(text) {
     const out = {};
     for (const line of text.split("\n")) {
-        const [name, a, b, c, d] = line.trim().split(/\s+/);
-        if (name) out[name] = name === "checksum" ? a : { ms: Number(a), cellMax: Number(b), fastest: Number(c), first: Number(d) };
+        const [name, a, b, c, d, grid] = line.trim().split(/\s+/);
+        if (name) out[name] = name === "checksum" ? a : { ms: Number(a), cellMax: Number(b), fastest: Number(c), first: Number(d), grid };
     }
     return out;
 }
@@ -66,14 +69,41 @@ const query = (host) => (host === "page" ? "?host=page" : "");
 const median = (v) => [...v].sort((a, b) => a - b)[v.length >> 1];
 
 // 1. the cells, natively, under node and in a chromium page, in rounds.
-async function measureCells(server, browser) {
+// Until the core has been idle for most of a quarter second (at most 20 s):
+// after a page loads, its browser compiles the module's optimised code in the
+// background for some seconds, which on one core would share it with the
+// attempts timed.
+async function quietCore(cpu) {
+    const busy = () => {
+        const f = fs.readFileSync("/proc/stat", "utf8").split("\n").find((l) => l.startsWith(`cpu${cpu} `)).split(/\s+/).slice(1).map(Number);
+        return { idle: f[3] + f[4], all: f.slice(0, 8).reduce((a, b) => a + b, 0) };
+    };
+    const end = Date.now() + 20000;
+    while (Date.now() < end) {
+        const a = busy();
+        await new Promise((r) => setTimeout(r, 250));
+        const b = busy();
+        if (b.all > a.all && (b.idle - a.idle) / (b.all - a.all) >= 0.9) return;
+    }
+}
+
+// This shared machine's cores differ in speed from minute to minute (one
+// attempt natively: 1.9 ms on one, 2.9 ms on the other at the same moment), so
+// native, node and the page all run on one core, in a browser of their own:
+// this process's threads are pinned before it starts it, and the programs it
+// starts inherit that.
+async function measureCells(server) {
+    const pin = (cpus) => execFileSync("taskset", ["-a", "-p", "-c", cpus, String(process.pid)], { stdio: "ignore" });
+    if (cellsCpu !== "any") pin(cellsCpu);
+    const browser = await launch();
     // The optimised build of ./run bench, else the ordinary one (say which).
     let nativeProgram = path.join(root, "build-release/bench/attempt_timing");
     if (!fs.existsSync(nativeProgram)) nativeProgram = path.join(root, "build/bench/attempt_timing");
-    console.log("native: " + path.relative(root, nativeProgram) + `, load ${fs.readFileSync("/proc/loadavg", "utf8").trim()}`);
+    console.log("native: " + path.relative(root, nativeProgram) + `, load ${fs.readFileSync("/proc/loadavg", "utf8").trim()}` +
+                (cellsCpu === "any" ? ", on any core" : `, on core ${cellsCpu}`));
+    const names = Object.keys(parse(execFileSync(nativeProgram, ["1"], { encoding: "utf8" }))).filter((n) => n !== "checksum");
     const runs = [];
     for (let r = 0; r < rounds; r++) {
-        const native = parse(execFileSync(nativeProgram, [repetitions], { encoding: "utf8" }));
         const node = parse(execFileSync("node", ["--no-experimental-fetch", path.join(root, "build-web/bench/attempt_timing.js"),
                                                  repetitions], { encoding: "utf8" }));
         // No service worker: installing one fetches the whole site for offline
@@ -81,26 +111,37 @@ async function measureCells(server, browser) {
         // timed attempts share, in every round's first seconds.
         const page = await browser.newPage({ serviceWorkers: "block" });
         await page.goto(server.url + "site/index.html");
-        const pageText = await page.evaluate((reps) => new Promise((resolve) => {
-            const lines = [];
-            window.Module = { arguments: [reps], print: (t) => { lines.push(t); if (t.startsWith("checksum")) resolve(lines.join("\n")); } };
+        // The module runs every case twice, then stays for time_case(k).
+        await page.evaluate((reps) => new Promise((resolve) => {
+            window.lines = [];
+            window.Module = { arguments: [reps, "serve"], print: (t) => { window.lines.push(t); if (t === "ready") resolve(); } };
             const s = document.createElement("script");
             s.src = "../bench/attempt_timing.js";
             document.body.appendChild(s);
         }), repetitions);
+        if (cellsCpu !== "any") await quietCore(cellsCpu);
+        // Native and the page take turns case by case, so that a stretch in
+        // which the shared machine runs everything slower falls on both sides
+        // of a ratio, not on the page's half of a round alone.
+        const native = {}, inPage = {};
+        for (const [k, name] of names.entries()) {
+            Object.assign(native, parse(execFileSync(nativeProgram, [repetitions, name], { encoding: "utf8" })));
+            Object.assign(inPage, parse(await page.evaluate((k) => { Module._time_case(k); return window.lines.at(-1); }, k)));
+        }
         await page.close();
-        runs.push({ native, node, page: parse(pageText) });
+        runs.push({ native, node, page: inPage });
     }
+    await browser.close();
+    if (cellsCpu !== "any") pin(`0-${os.cpus().length - 1}`);
 
     // Medians over the rounds of each round's ratio, and the fastest
     // repetitions' ratio: on a loaded machine they are the least disturbed.
     // Every case ran twice before the timed ones; the first attempt, with the
     // page's start-up and its code not yet optimised, is shown apart.
-    console.log(`One full-HD attempt's cells, one core (median ms of ${repetitions}, ${rounds} rounds of native, node and page in turn)`);
+    console.log(`One full-HD attempt's cells, one core (median ms of ${repetitions}, ${rounds} rounds: node's whole pass, then native and page in turn, case by case)`);
     console.log("| case | native | node | node/native | page | page/native (goal <= 1.5) | fastest page/native | first page/native |");
     console.log("|---|---|---|---|---|---|---|---|");
-    for (const name of Object.keys(runs[0].native)) {
-        if (name === "checksum") continue;
+    for (const name of names) {
         const ms = (which) => median(runs.map((r) => r[which][name].ms));
         const ratio = (which) => median(runs.map((r) => r[which][name].ms / r.native[name].ms));
         const fastest = (which) => Math.min(...runs.map((r) => r[which][name].fastest));
@@ -108,9 +149,8 @@ async function measureCells(server, browser) {
                     `${ms("page").toFixed(1)} | ${ratio("page").toFixed(2)} | ${(fastest("page") / fastest("native")).toFixed(2)} | ` +
                     `${median(runs.map((r) => r.page[name].first / r.native[name].first)).toFixed(2)} |`);
     }
-    const same = runs.every((r) => r.native.checksum === runs[0].native.checksum && r.node.checksum === r.native.checksum &&
-                                   r.page.checksum === r.native.checksum);
-    console.log(`grids ${same ? "identical" : "DIFFERENT"} in the three builds (checksum ${runs[0].native.checksum})\n`);
+    const same = runs.every((r) => names.every((n) => r.node[n].grid === r.native[n].grid && r.page[n].grid === r.native[n].grid));
+    console.log(`grids ${same ? "identical" : "DIFFERENT"} in the three builds (node's checksum ${runs[0].node.checksum})\n`);
 }
 
 // 2. weaver's full-HD carpets.
@@ -246,11 +286,13 @@ function downloadSizes() {
 
 (async () => {
     const server = await serve(path.join(root, "build-web"));
-    const browser = await launch();
-    if (!inUseOnly) await measureCells(server, browser);
-    if (!inUseOnly && !cellsOnly) await measureCarpets(server, browser);
-    if (!cellsOnly) await measureInUse(server, browser);
-    await browser.close();
+    if (!inUseOnly) await measureCells(server);
+    if (!cellsOnly) {
+        const browser = await launch();
+        if (!inUseOnly) await measureCarpets(server, browser);
+        await measureInUse(server, browser);
+        await browser.close();
+    }
     await server.close();
     if (!inUseOnly && !cellsOnly) downloadSizes();
 })().catch((e) => {
