@@ -68,7 +68,6 @@ const query = (host) => (host === "page" ? "?host=page" : "");
 
 const median = (v) => [...v].sort((a, b) => a - b)[v.length >> 1];
 
-// 1. the cells, natively, under node and in a chromium page, in rounds.
 // Until the core has been idle for most of a quarter second (at most 20 s):
 // after a page loads, its browser compiles the module's optimised code in the
 // background for some seconds, which on one core would share it with the
@@ -87,6 +86,7 @@ async function quietCore(cpu) {
     }
 }
 
+// 1. the cells, natively, under node and in a chromium page, in rounds.
 // This shared machine's cores differ in speed from minute to minute (one
 // attempt natively: 1.9 ms on one, 2.9 ms on the other at the same moment), so
 // native, node and the page all run on one core, in a browser of their own:
