@@ -14,6 +14,7 @@
 //                                  case by case, seconds apart at most)
 //   attempt_timing REPS serve      WebAssembly: every case run twice, then
 //                                  the runtime stays for time_case(k) calls
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -80,10 +81,11 @@ void Report(std::size_t k, std::uint64_t& all) {
     std::vector<double> ms;
     for (int i = 0; i < repetitions; ++i) ms.push_back(TimedRun(*attempt));
     std::sort(ms.begin(), ms.end());
+    const auto fold = [](std::uint64_t h, std::int16_t cell) { return (h ^ static_cast<std::uint16_t>(cell)) * 1099511628211ull; };
     std::uint64_t grid = 1469598103934665603ull;
     for (const std::int16_t cell : attempt->State().grid.Cells()) {
-        grid = (grid ^ static_cast<std::uint16_t>(cell)) * 1099511628211ull;
-        all = (all ^ static_cast<std::uint16_t>(cell)) * 1099511628211ull;
+        grid = fold(grid, cell);
+        all = fold(all, cell);
     }
     std::printf("%s %.2f %.0f %.2f %.2f %016llx\n", kCases[k].name, ms[ms.size() / 2],
                 static_cast<double>(attempt->State().CellMax), ms[0], first[k], static_cast<unsigned long long>(grid));
@@ -100,9 +102,10 @@ extern "C" EXPORTED void time_case(int k) {
 int main(int argc, char** argv) {
     repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const char* only = argc > 2 ? argv[2] : nullptr;
+    const bool serve = only != nullptr && std::strcmp(only, "serve") == 0;
     std::vector<std::size_t> cases;
     for (std::size_t k = 0; k < std::size(kCases); ++k)
-        if (only == nullptr || std::strcmp(only, "serve") == 0 || std::strcmp(only, kCases[k].name) == 0) cases.push_back(k);
+        if (only == nullptr || serve || std::strcmp(only, kCases[k].name) == 0) cases.push_back(k);
     if (cases.empty()) {
         std::fprintf(stderr, "no case named %s\n", only);
         return 2;
@@ -112,7 +115,7 @@ int main(int argc, char** argv) {
     // attempts would share.
     for (const std::size_t k : cases) first[k] = TimedRun(*AttemptOf(kCases[k]));
     for (const std::size_t k : cases) TimedRun(*AttemptOf(kCases[k]));
-    if (only != nullptr && std::strcmp(only, "serve") == 0) {
+    if (serve) {
         std::printf("ready\n");
         std::fflush(stdout);
 #if defined(__EMSCRIPTEN__)
