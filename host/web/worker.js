@@ -68,8 +68,9 @@ function startOnPage(canvas, engine, inline, engineSide, onMessage) {
 // and presents, as host.beeps and host.presents; once it has started, where
 // it runs in a worker, the page's Module stands for it with them. take(m,
 // engine) carries out what every engine's messages ask alike (beep, say,
-// presents, started, a recording's answers to the page's recorder, once
-// it is set as recorder); the page's own handler may act on them too.
+// presents, started (an "enginestarted" event on the window), a recording's
+// answers to the page's recorder, once it is set as recorder); the page's own
+// handler may act on them too.
 function engineMirror(say) {
     const host = { beeps: 0, presents: 0 };
     const sound = createSound();
@@ -90,6 +91,7 @@ function engineMirror(say) {
                 if (engine.inWorker) window.Module = { host };
                 // For the benchmarks: loading ends here, on the page's clock.
                 window.Module.startedAt = m.at - performance.timeOrigin;
+                window.dispatchEvent(new Event("enginestarted"));
             }
         },
     };

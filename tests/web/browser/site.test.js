@@ -73,10 +73,22 @@ test("the front page links every page and example, and each answers", async () =
 });
 
 test("after the first visit a page opens and runs without the network", async () => {
+    // When the page asks to keep the site, on its clock.
+    const watchKeeping = () => {
+        const register = navigator.serviceWorker.register.bind(navigator.serviceWorker);
+        navigator.serviceWorker.register = (...how) => {
+            window.keptAt = performance.now();
+            return register(...how);
+        };
+    };
     for (const [name, running] of [["weaver", "Number(document.body.dataset.images || 0) >= 1"],
                                    ["zembrano", "Number(document.body.dataset.ticks || 0) >= 1"]]) {
-        const page = await env.open("", { width: 480, height: 360 });
-        await page.goto(env.server.url + name + ".html");
+        const page = await env.open("", { width: 480, height: 360, program: name, init: watchKeeping });
+        // Not while the page loads: keeping the site competes with it for the cores.
+        await page.waitForFunction(() => window.keptAt !== undefined, null, { timeout: 30000 });
+        const { keptAt, startedAt } = await page.evaluate(() => ({ keptAt: window.keptAt, startedAt: window.Module?.startedAt }));
+        assert.ok(startedAt !== undefined && keptAt > startedAt,
+                  `${name}: the site kept at ${keptAt} ms, the engine started at ${startedAt ?? "(not yet)"} ms`);
         await page.evaluate(() => navigator.serviceWorker.ready);
         // The worker claims the page once it has kept the site.
         await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
