@@ -68,10 +68,10 @@ const query = (host) => (host === "page" ? "?host=page" : "");
 
 const median = (v) => [...v].sort((a, b) => a - b)[v.length >> 1];
 
-// Until the core has been idle for most of a quarter second (at most 20 s):
-// after a page loads, its browser compiles the module's optimised code in the
-// background for some seconds, which on one core would share it with the
-// attempts timed.
+// Until the core (all of them: "") has been idle for most of a quarter second
+// (at most 20 s): after a page loads, its browser compiles the module's
+// optimised code in the background for some seconds, which on one core would
+// share it with the attempts timed.
 async function quietCore(cpu) {
     const busy = () => {
         const f = fs.readFileSync("/proc/stat", "utf8").split("\n").find((l) => l.startsWith(`cpu${cpu} `)).split(/\s+/).slice(1).map(Number);
@@ -197,6 +197,10 @@ async function measureInUse(server, browser) {
     // effect (the element the page changes for it), and the longest tasks.
     async function inUse(name, address, [w, h], watched, act) {
         page = await browser.newPage({ viewport: { width: w, height: h } });
+        // The page in a window that is already open, as a user's is: a new
+        // window's own interface loads its scripts in its first second, and
+        // on two cores that doubled the page's first tasks.
+        await quietCore("");
         await page.addInitScript(watchTasks);
         await page.goto(server.url + "site/" + address);
         await page.waitForFunction(() => window.Module && Module.host, null, { timeout: 120000 });
