@@ -56,6 +56,16 @@ const watchTasks = () => {
         for (const e of list.getEntries()) window.tasks.push([e.startTime, e.duration]);
     }).observe({ type: "longtask", buffered: true });
 };
+// A new window whose tasks are watched once it has settled: a user's window
+// is open before an address is typed, while a new one's own interface loads
+// its scripts in its first second, which on two cores doubled the page's
+// first tasks.
+async function watchedWindow(browser, viewport) {
+    const page = await browser.newPage({ viewport });
+    await quietCore("");
+    await page.addInitScript(watchTasks);
+    return page;
+}
 // Loading and compiling the module come before the engine starts.
 const longest = (page) => page.evaluate(() => ({
     running: Math.max(0, ...window.tasks.filter(([start]) => start >= Module.startedAt).map(([, d]) => d)),
@@ -161,8 +171,7 @@ async function measureCarpets(server, browser) {
     console.log("|---|---|---|---|---|---|---|");
     for (let seed = 1; seed <= carpets; seed++) {
         for (const host of hosts) {
-            page = await browser.newPage({ viewport: { width: 1920, height: 1080 } });
-            await page.addInitScript(watchTasks);
+            page = await watchedWindow(browser, { width: 1920, height: 1080 });
             await page.goto(server.url + `site/weaver.html${query(host)}#seed=${seed}&size=1920x1080`);
             await page.waitForFunction(() => Number(document.body.dataset.images || 0) >= 1, null, { timeout: 120000 });
             const [tick, ideal] = await engineOf(page).evaluate(() => [Module._weaver_tick_seconds(), Module._weaver_ideal_seconds()]);
@@ -196,12 +205,7 @@ async function measureInUse(server, browser) {
     // The pages in use: the time from an input to the frame that shows its
     // effect (the element the page changes for it), and the longest tasks.
     async function inUse(name, address, [w, h], watched, act) {
-        page = await browser.newPage({ viewport: { width: w, height: h } });
-        // The page in a window that is already open, as a user's is: a new
-        // window's own interface loads its scripts in its first second, and
-        // on two cores that doubled the page's first tasks.
-        await quietCore("");
-        await page.addInitScript(watchTasks);
+        page = await watchedWindow(browser, { width: w, height: h });
         await page.goto(server.url + "site/" + address);
         await page.waitForFunction(() => window.Module && Module.host, null, { timeout: 120000 });
         // A page that does not say when its engine started: from when its host is there.
