@@ -3,8 +3,8 @@
 //
 // Keeping the site fetches every file, and the browser compiles the engines'
 // code again as it stores them. On a two-core machine that work, done while
-// a page loaded, kept the page's first tasks waiting for a core (past 50 ms
-// in half the first visits). A page with an engine therefore asks for it a little
+// a page loaded, kept the page's first tasks waiting for a core (past 50 ms in
+// half the first visits). A page with an engine therefore asks for it a little
 // after its engine has started (its host says so with "enginestarted"); the
 // front page once it has loaded.
 "use strict";

@@ -62,7 +62,7 @@ const watchTasks = () => {
 // first tasks.
 async function watchedWindow(browser, viewport) {
     const page = await browser.newPage({ viewport });
-    await quietCore("");
+    await quietCores();
     await page.addInitScript(watchTasks);
     return page;
 }
@@ -78,11 +78,9 @@ const query = (host) => (host === "page" ? "?host=page" : "");
 
 const median = (v) => [...v].sort((a, b) => a - b)[v.length >> 1];
 
-// Until the core (all of them: "") has been idle for most of a quarter second
-// (at most 20 s): after a page loads, its browser compiles the module's
-// optimised code in the background for some seconds, which on one core would
-// share it with the attempts timed.
-async function quietCore(cpu) {
+// Until one core (or, without one named, the whole machine) has been idle for
+// most of a quarter second, at most 20 s.
+async function quietCores(cpu = "") {
     const busy = () => {
         const f = fs.readFileSync("/proc/stat", "utf8").split("\n").find((l) => l.startsWith(`cpu${cpu} `)).split(/\s+/).slice(1).map(Number);
         return { idle: f[3] + f[4], all: f.slice(0, 8).reduce((a, b) => a + b, 0) };
@@ -129,7 +127,9 @@ async function measureCells(server) {
             s.src = "../bench/attempt_timing.js";
             document.body.appendChild(s);
         }), repetitions);
-        if (cellsCpu !== "any") await quietCore(cellsCpu);
+        // Its browser compiles the module's optimised code in the background
+        // for some seconds, which would share the core with the attempts timed.
+        if (cellsCpu !== "any") await quietCores(cellsCpu);
         // Native and the page take turns case by case, so that a stretch in
         // which the shared machine runs everything slower falls on both sides
         // of a ratio, not on the page's half of a round alone.
